@@ -1,0 +1,248 @@
+// Reading designer values from scene data: one codec per field type, with errors that name
+// the file, object, component and field.
+#pragma once
+
+#include "engine/argument.hpp"
+#include "engine/math.hpp"
+#include "engine/object_ref.hpp"
+#include "engine/scene_error.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Where a value is being read, for error messages, and the references to resolve once
+// every object of the file exists.
+class DecodeContext {
+public:
+    struct PendingReference {
+        ObjectRef* target;
+        std::string path;
+        std::string where;
+    };
+
+    std::string file;
+    std::string object_path;
+    std::string component;
+    std::vector<std::string> field_path;
+    std::vector<PendingReference> references;
+
+    std::string where() const;
+    [[noreturn]] void fail(std::string_view problem) const;
+    void expect(const Json& j, bool ok, std::string_view expected) const;
+    void defer_reference(ObjectRef& target, std::string path) { references.push_back({&target, std::move(path), where()}); }
+
+    // Keeps the field path right while a nested value is read.
+    class Scope {
+    public:
+        Scope(DecodeContext& ctx, std::string part) : ctx_(ctx) { ctx_.field_path.push_back(std::move(part)); }
+        ~Scope() { ctx_.field_path.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        DecodeContext& ctx_;
+    };
+};
+
+template <class T, class = void>
+struct Codec;
+
+template <>
+struct Codec<bool> {
+    static std::string_view name() { return "bool"; }
+    static void decode(const Json& j, bool& out, DecodeContext& ctx) {
+        ctx.expect(j, j.is_boolean(), "a bool");
+        out = j.get<bool>();
+    }
+};
+
+template <>
+struct Codec<int> {
+    static std::string_view name() { return "int"; }
+    static void decode(const Json& j, int& out, DecodeContext& ctx) {
+        ctx.expect(j, j.is_number_integer(), "an int");
+        const auto wide = j.get<std::int64_t>();
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+            ctx.fail("the number " + j.dump() + " does not fit a 32-bit int");
+        out = static_cast<int>(wide);
+    }
+};
+
+template <>
+struct Codec<float> {
+    static std::string_view name() { return "float"; }
+    static void decode(const Json& j, float& out, DecodeContext& ctx) {
+        ctx.expect(j, j.is_number(), "a number");
+        out = j.get<float>();
+    }
+};
+
+template <>
+struct Codec<double> {
+    static std::string_view name() { return "number"; }
+    static void decode(const Json& j, double& out, DecodeContext& ctx) {
+        ctx.expect(j, j.is_number(), "a number");
+        out = j.get<double>();
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static std::string_view name() { return "text"; }
+    static void decode(const Json& j, std::string& out, DecodeContext& ctx) {
+        ctx.expect(j, j.is_string(), "a text");
+        out = j.get<std::string>();
+    }
+};
+
+namespace detail {
+void decode_floats(const Json& j, float* out, std::size_t count, DecodeContext& ctx, std::string_view expected);
+}
+
+template <>
+struct Codec<Vec2> {
+    static std::string_view name() { return "vector2"; }
+    static void decode(const Json& j, Vec2& out, DecodeContext& ctx) { detail::decode_floats(j, &out.x, 2, ctx, "[x, y]"); }
+};
+
+template <>
+struct Codec<Vec3> {
+    static std::string_view name() { return "vector3"; }
+    static void decode(const Json& j, Vec3& out, DecodeContext& ctx) { detail::decode_floats(j, &out.x, 3, ctx, "[x, y, z]"); }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct Codec<Quat> {
+    static std::string_view name() { return "rotation"; }
+    static void decode(const Json& j, Quat& out, DecodeContext& ctx) {
+        Vec3 degrees{};
+        detail::decode_floats(j, &degrees.x, 3, ctx, "[x, y, z] degrees");
+        out = quat_from_euler_degrees(degrees);
+    }
+};
+
+// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct Codec<Color> {
+    static std::string_view name() { return "colour"; }
+    static void decode(const Json& j, Color& out, DecodeContext& ctx);
+};
+
+// A reference is the path of names of an object from the scene root ("HUD/pause_panel"),
+// or null for none; inside a template the path starts at the template's root object.
+template <>
+struct Codec<ObjectRef> {
+    static std::string_view name() { return "object reference"; }
+    static void decode(const Json& j, ObjectRef& out, DecodeContext& ctx) {
+        if (j.is_null()) {
+            out = ObjectRef{};
+            return;
+        }
+        ctx.expect(j, j.is_string(), "an object path or null");
+        ctx.defer_reference(out, j.get<std::string>());
+    }
+};
+
+template <>
+struct Codec<Argument> {
+    static std::string_view name() { return "value"; }
+    static void decode(const Json& j, Argument& out, DecodeContext& ctx);
+};
+
+template <class E>
+struct Codec<std::vector<E>> {
+    static std::string name() { return "list of " + std::string(Codec<E>::name()); }
+    static void decode(const Json& j, std::vector<E>& out, DecodeContext& ctx) {
+        ctx.expect(j, j.is_array(), "a list");
+        // Resize first: pending references point into the elements, which must not move.
+        out.clear();
+        out.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            DecodeContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+            Codec<E>::decode(j[i], out[i], ctx);
+        }
+    }
+};
+
+// Enumerations are written as their names; a type lists them in `enum_names(E)`, found by
+// argument-dependent lookup, returning pairs of value and name.
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string_view name() { return "choice"; }
+    static void decode(const Json& j, E& out, DecodeContext& ctx) {
+        ctx.expect(j, j.is_string(), "a name");
+        const auto text = j.get<std::string>();
+        std::string known;
+        for (const auto& [value, label] : enum_names(E{})) {
+            if (label == text) {
+                out = value;
+                return;
+            }
+            known += (known.empty() ? "" : ", ") + std::string(label);
+        }
+        ctx.fail("unknown choice \"" + text + "\"; expected one of " + known);
+    }
+};
+
+// A designer-edited record (a table row, a click binding): the type lists its fields in
+// `static void describe_fields(StructFields<S>&)`.
+template <class S>
+class StructFields {
+public:
+    struct Entry {
+        std::string name;
+        std::function<void(S&, const Json&, DecodeContext&)> decode;
+        bool required = false;
+    };
+    template <class M>
+    StructFields& field(std::string name, M S::*member, bool required = false) {
+        entries.push_back({std::move(name), [member](S& s, const Json& j, DecodeContext& ctx) { Codec<M>::decode(j, s.*member, ctx); }, required});
+        return *this;
+    }
+    std::vector<Entry> entries;
+};
+
+template <class S>
+concept DescribedStruct = requires(StructFields<S>& f) { S::describe_fields(f); };
+
+template <DescribedStruct S>
+struct Codec<S> {
+    static std::string_view name() { return S::type_name; }
+    static const StructFields<S>& fields() {
+        static const StructFields<S> f = [] {
+            StructFields<S> built;
+            S::describe_fields(built);
+            return built;
+        }();
+        return f;
+    }
+    static void decode(const Json& j, S& out, DecodeContext& ctx) {
+        ctx.expect(j, j.is_object(), "a record");
+        for (const auto& [key, value] : j.items()) {
+            const auto* entry = find(key);
+            if (!entry) ctx.fail("unknown field \"" + key + "\" in " + std::string(S::type_name));
+            DecodeContext::Scope scope(ctx, key);
+            entry->decode(out, value, ctx);
+        }
+        for (const auto& e : fields().entries)
+            if (e.required && !j.contains(e.name)) ctx.fail("missing field \"" + e.name + "\" in " + std::string(S::type_name));
+    }
+    static const typename StructFields<S>::Entry* find(std::string_view key) {
+        for (const auto& e : fields().entries)
+            if (e.name == key) return &e;
+        return nullptr;
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,71 @@
+// Scene and template files: JSON trees of objects, their components and designer values.
+//
+//   { "objects": [ OBJECT, ... ] }                    a scene
+//   { "object": OBJECT }                              a template
+//   OBJECT = { "name": "Player", "tag": "Player", "layer": 0, "active": true,
+//              "position": [x, y, z], "rotation": [x, y, z] (degrees), "scale": [x, y, z],
+//              "components": [ { "type": "Text", "enabled": true, "<field>": value, ... } ],
+//              "children": [ OBJECT, ... ] }
+//   or an instance of a template, with its root's name, transform and active flag replaced
+//   and its components' fields overridden:
+//            { "template": "zombie", "name": "Z1", "position": [...],
+//              "overrides": { "<component type>": { "<field>": value } }, "children": [...] }
+//
+// References between objects are paths of names from the file's root objects: in a scene
+// "HUD/pause_panel", in a template starting with the template root's own name (an empty
+// path is that root). A template instance's references stay inside the instance.
+#pragma once
+
+#include "engine/field_codec.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Object;
+class World;
+
+// Reads a JSON file; a syntax error or a missing file throws SceneError naming the file.
+Json read_json_file(const std::filesystem::path& file);
+
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // The template's root object description, read once and kept.
+    const Json& get(const std::string& name);
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    std::unordered_map<std::string, Json> cache_;
+};
+
+// Builds detached object trees; nothing is attached unless every object, component,
+// field and reference of the file is valid.
+class SceneBuilder {
+public:
+    SceneBuilder(World& world, TemplateLibrary& templates) : world_(world), templates_(templates) {}
+
+    std::vector<std::shared_ptr<Object>> build_scene(const Json& document, const std::string& file_label);
+    std::shared_ptr<Object> build_template(const std::string& template_name);
+
+private:
+    std::shared_ptr<Object> build_object(const Json& desc, Object* parent, DecodeContext& ctx, int depth);
+    std::shared_ptr<Object> build_template_instance(const Json& desc, Object* parent, DecodeContext& ctx, int depth);
+    void apply_object_keys(const Json& desc, Object& object, DecodeContext& ctx, bool is_instance);
+    void add_component(const Json& desc, Object& object, DecodeContext& ctx);
+    void apply_fields(const Json& values, Component& component, DecodeContext& ctx, bool skip_reserved);
+    void build_children(const Json& desc, Object& object, DecodeContext& ctx, int depth);
+    void resolve(DecodeContext& ctx, const std::vector<Object*>& roots);
+
+    World& world_;
+    TemplateLibrary& templates_;
+};
+
+} // namespace engine

@@ -1,0 +1,60 @@
+// Scenes of the game: the build list, loading by name or position at the end of a frame,
+// and instantiating templates.
+#pragma once
+
+#include "engine/math.hpp"
+#include "engine/scene_file.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Log;
+class Object;
+class World;
+
+class Scenes {
+public:
+    Scenes(World& world, Log& log, std::filesystem::path content_dir);
+
+    // The build list (content_dir/build_list.json: ["main_menu", "game_play", ...]).
+    const std::vector<std::string>& build_list() const { return build_list_; }
+    std::optional<int> position_of(const std::string& name) const;
+
+    // Requests a load at the end of this frame; the last request of a frame wins.
+    void load(const std::string& name);
+    void load(int build_position);
+    bool load_requested() const { return requested_.has_value(); }
+
+    // Loads at once, replacing every object not kept across loads. Throws SceneError
+    // with the world untouched when the file is refused.
+    void load_now(const std::string& name);
+    // The end-of-frame phase: a refused file is logged and the current scene stays.
+    void load_if_requested();
+
+    const std::string& active() const { return active_; }
+    int load_count() const { return load_count_; }
+    const std::optional<std::string>& last_error() const { return last_error_; }
+
+    // A template instance, attached and activated at once (under `parent` if given).
+    Object& instantiate(const std::string& template_name, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    Object& instantiate(const std::string& template_name, Object* parent = nullptr);
+
+    std::filesystem::path scene_file(const std::string& name) const;
+
+private:
+    World& world_;
+    Log& log_;
+    std::filesystem::path content_dir_;
+    TemplateLibrary templates_;
+    std::vector<std::string> build_list_;
+    std::optional<std::string> requested_;
+    std::optional<std::string> last_error_;
+    std::string active_;
+    int load_count_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+// A UI image; a filled image shows `fill_amount` (0..1) of itself, as a bar or a dial.
+#pragma once
+
+#include "engine/object.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+class Image : public Component {
+public:
+    static constexpr std::string_view type_name = "Image";
+    static void describe(ClassBuilder<Image>& c) {
+        c.field("sprite", &Image::sprite).field("color", &Image::color).field("filled", &Image::filled).field("fill_amount", &Image::fill_amount);
+    }
+
+    std::string sprite;
+    Color color{1, 1, 1, 1};
+    bool filled = false;
+    float fill_amount = 1.0f;
+
+    void set_fill_amount(float amount) { fill_amount = std::clamp(amount, 0.0f, 1.0f); }
+};
+
+} // namespace engine
