@@ -37,7 +37,7 @@ Log configured_log(const ApplicationConfig& config) {
 
 std::unique_ptr<KeyValueStore> open_store(const ApplicationConfig& config, const std::filesystem::path& dir, Log& log) {
     if (config.memory_store) return KeyValueStore::open_in_memory();
-    auto opened = KeyValueStore::open(dir / "prefs.sqlite");
+    auto opened = KeyValueStore::open(config.store_file.empty() ? dir / "prefs.sqlite" : config.store_file);
     if (opened.error) log.error(*opened.error);
     return std::move(opened.store);
 }

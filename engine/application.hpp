@@ -38,6 +38,8 @@ struct ApplicationConfig {
     std::filesystem::path persistent_dir;
     // Keeps the store in memory only (tests that need no file).
     bool memory_store = false;
+    // The store's file; empty means prefs.sqlite in the persistent data folder.
+    std::filesystem::path store_file;
     std::string app_identifier = "com.quellbrook.zombiemission";
     PlatformKind platform = PlatformKind::headless;
     std::uint64_t seed = 1;

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev
+  libbullet-dev librecast-dev
+  libcurl4-openssl-dev libspng-dev libturbojpeg0-dev libgif-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

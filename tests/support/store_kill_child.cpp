@@ -1,26 +1,35 @@
-// Helper for the store's crash test: saves two keys, ends a frame, then waits to be killed.
-#include "engine/store/key_value_store.hpp"
+// Helper for the store's crash test: a frame writes two keys, then the process waits to be killed.
+#include "engine/application.hpp"
 
 #include <unistd.h>
 
 #include <cstdio>
+
+namespace {
+
+// Saves progress the way game code does: from a frame step, never flushing by hand.
+struct SavesProgress : engine::Component {
+    static constexpr std::string_view type_name = "SavesProgress";
+    void update() override {
+        app().store().set_int("TotalCash", 940);
+        app().store().set_text("DAILY_BONUS_LAST_TIME_", "-8585240412384729489");
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: store_kill_child STORE_FILE\n");
         return 2;
     }
-    auto opened = engine::KeyValueStore::open(argv[1]);
-    if (opened.error) {
-        std::fprintf(stderr, "%s\n", opened.error->c_str());
-        return 1;
-    }
-    opened.store->set_int("TotalCash", 940);
-    opened.store->set_text("DAILY_BONUS_LAST_TIME_", "-8585240412384729489");
-    opened.store->commit();
+    engine::ApplicationConfig config;
+    config.store_file = argv[1];
+    config.persistent_dir = std::filesystem::path(argv[1]).parent_path();
+    engine::Application app(config);
+    app.world().create("saver").add<SavesProgress>();
+    app.frame(1.0 / 60);
     std::printf("committed\n");
     std::fflush(stdout);
-    for (;;) {
-        pause();
-    }
+    for (;;) pause();
 }
