@@ -2,5 +2,20 @@
 #include "game/register_game_components.hpp"
 
 #include "engine/register_components.hpp"
+#include "game/bullet_counter.hpp"
+#include "game/cam_and_weap_anims.hpp"
+#include "game/level_handeling.hpp"
+#include "game/play_ui.hpp"
+#include "kit/map_system.hpp"
+#include "kit/weapon_behavior.hpp"
 
-void register_game_components() { engine::register_engine_components(); }
+void register_game_components() {
+    engine::register_engine_components();
+    auto& registry = engine::ComponentRegistry::global();
+    registry.add<kit::WeaponBehavior>();
+    registry.add<kit::MapSystem>();
+    registry.add<n_level_handeling::level_handeling>();
+    registry.add<playUI>();
+    registry.add<Bullet_counter>();
+    registry.add<CamAndWeapAnims>();
+}

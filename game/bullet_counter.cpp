@@ -1,0 +1,12 @@
+// The gun's ammunition at mission start.
+#include "game/bullet_counter.hpp"
+
+#include "engine/application.hpp"
+#include "game/scene_lookup.hpp"
+#include "kit/weapon_behavior.hpp"
+
+void Bullet_counter::start() {
+    auto& weapon = game::component_of<kit::WeaponBehavior>(game::required(gun, "gun"));
+    weapon.ammo = n_level_handeling::level_handeling::state(app()).i_bullet;
+    weapon.bulletsPerClip = magazine_size;
+}
