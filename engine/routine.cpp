@@ -180,7 +180,9 @@ void Scheduler::run_due() {
     const double now = time_.time() + due_tolerance;
     const std::uint64_t this_frame = frame();
     std::vector<Timed> postponed;
-    while (!timed_.empty() && timed_.top().due <= now) {
+    // Waits begun during this pass are never due in it: stop at the first of them.
+    const std::uint64_t queued_before = order_;
+    while (!timed_.empty() && timed_.top().due <= now && timed_.top().order < queued_before) {
         const Timed t = timed_.top();
         timed_.pop();
         const Ticket ticket{t.entry, t.generation};

@@ -1,0 +1,10 @@
+// The run that `zombie-mission` without arguments shows.
+#pragma once
+
+#include "app/runner.hpp"
+
+namespace app {
+
+RunOptions default_demo();
+
+} // namespace app

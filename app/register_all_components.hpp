@@ -1,0 +1,10 @@
+// Every component class that a scene of the game may name, from every layer above the engine.
+#pragma once
+
+#include "game/register_game_components.hpp"
+#include "menus/register_menus_components.hpp"
+
+inline void register_all_components() {
+    register_game_components();
+    register_menus_components();
+}

@@ -1,0 +1,278 @@
+// Playing a script against the application, one frame at a time.
+#include "app/runner.hpp"
+
+#include "app/screen_report.hpp"
+#include "engine/application.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "app/register_all_components.hpp"
+#include "platform/url_opener.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Longest a wait-for looks for its button before giving up.
+constexpr double wait_for_limit = 60;
+
+// The data folder of the run: the one asked for, or a fresh temporary one removed at the end.
+class DataFolder {
+public:
+    explicit DataFolder(const fs::path& asked) {
+        if (!asked.empty()) {
+            fs::create_directories(asked);
+            path_ = asked;
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path() / "zombie-mission-sim-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "cannot make a temporary data folder");
+        path_ = pattern;
+        temporary_ = true;
+    }
+    ~DataFolder() {
+        if (!temporary_) return;
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    bool temporary_ = false;
+};
+
+std::string log_line(engine::LogType type, const std::string& message) {
+    std::string text = type == engine::LogType::log ? "log: " : "log: " + std::string(engine::to_string(type)) + ": ";
+    for (const char c : message)
+        text += c == '\n' ? std::string("\n         ") : std::string(1, c);
+    return text;
+}
+
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+class Runner {
+public:
+    Runner(const RunOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), err_(err), data_(options.data_dir), report_(out), app_(config()) {}
+
+    int run() {
+        if (!start()) return exit_bad_input;
+        for (const Step& step : options_.steps) {
+            if (app_.quit_requested()) break;
+            report_.line(app_, "> " + step.text);
+            play(step);
+        }
+        if (!app_.quit_requested()) wait(options_.tail_seconds);
+        report_.finish();
+        app_.shutdown();
+        for (const auto& event : take_events())
+            report_.line(app_, event);
+        return failures_ > 0 ? exit_failed : exit_ok;
+    }
+
+private:
+    engine::ApplicationConfig config() {
+        engine::ApplicationConfig config;
+        config.content_dir = options_.content_dir;
+        config.persistent_dir = data_.path();
+        config.seed = options_.seed;
+        config.platform = engine::PlatformKind::headless;
+        config.url_opener = &links_;
+        config.log_sink = [this](engine::LogType type, const std::string& message) {
+            if (type == engine::LogType::log && !options_.verbose) return;
+            events_.push_back(log_line(type, message));
+        };
+        return config;
+    }
+
+    bool start() {
+        for (const auto& setting : options_.settings)
+            store(setting);
+        std::string scene;
+        if (options_.scene)
+            scene = *options_.scene;
+        else if (!app_.scenes().build_list().empty())
+            scene = app_.scenes().build_list().front();
+        else {
+            err_ << "zombie-mission: " << (options_.content_dir / "build_list.json").string() << " lists no scene; name one with --scene\n";
+            return false;
+        }
+        try {
+            app_.scenes().load_now(scene);
+        } catch (const engine::SceneError& e) {
+            for (const auto& event : events_)
+                err_ << event << "\n";
+            err_ << "zombie-mission: scene \"" << scene << "\" was not loaded: " << e.what() << "\n";
+            return false;
+        }
+        report_.line(app_, "scene " + scene);
+        for (const auto& event : take_events())
+            report_.line(app_, event);
+        report_.baseline(app_);
+        return true;
+    }
+
+    void store(const SavedSetting& setting) {
+        if (const auto* number = std::get_if<std::int32_t>(&setting.value))
+            app_.store().set_int(setting.key, *number);
+        else
+            app_.store().set_text(setting.key, std::get<std::string>(setting.value));
+    }
+
+    void play(const Step& step) {
+        switch (step.kind) {
+        case Step::Kind::press:
+            press(step.name);
+            break;
+        case Step::Kind::wait_for:
+            wait_for(step.name);
+            break;
+        case Step::Kind::back:
+            app_.input().press_back();
+            frame();
+            break;
+        case Step::Kind::wait:
+            wait(step.seconds);
+            break;
+        case Step::Kind::frames:
+            for (int i = 0; i < step.frames && !app_.quit_requested(); ++i)
+                frame();
+            break;
+        case Step::Kind::set:
+            store(step.setting);
+            break;
+        }
+    }
+
+    std::vector<std::string> take_events() {
+        std::vector<std::string> events = std::exchange(events_, {});
+        for (; links_reported_ < links_.links().size(); ++links_reported_) {
+            const std::string& link = links_.links()[links_reported_];
+            events.push_back("open link " + link + (platform::is_web_link(link) ? "" : " (refused: only http and https links open)"));
+        }
+        return events;
+    }
+
+    void frame() {
+        app_.frame(options_.frame_time);
+        report_.after_frame(app_, take_events());
+        if (app_.quit_requested()) report_.line(app_, "quit");
+    }
+
+    // Game time, or real time while the game is paused, so that a pause cannot hold the runner.
+    double frame_and_measure() {
+        const double game = app_.time().time();
+        const double real = app_.time().unscaled_time();
+        frame();
+        const double game_advance = app_.time().time() - game;
+        return game_advance > 0 ? game_advance : app_.time().unscaled_time() - real;
+    }
+
+    void wait(double seconds) {
+        double waited = 0;
+        while (waited + 1e-9 < seconds && !app_.quit_requested())
+            waited += frame_and_measure();
+    }
+
+    // The button a press would reach, or why there is none.
+    engine::Object* pressable(const std::string& name, std::string& why) {
+        engine::Object* first = app_.world().find(name);
+        if (!first) {
+            why = "no active object is named " + name;
+            return nullptr;
+        }
+        engine::Object* found = nullptr;
+        auto visit = [&](auto& self, engine::Object& object) -> void {
+            if (found || !object.active_in_hierarchy() || object.destroy_requested()) return;
+            if (object.name() == name) {
+                const auto* button = object.get<engine::Button>();
+                if (button && button->interactable && button->is_active_and_enabled() && engine::ui_visible(object)) {
+                    found = &object;
+                    return;
+                }
+            }
+            for (engine::Object* child : object.children())
+                self(self, *child);
+        };
+        for (engine::Object* root : app_.world().roots())
+            visit(visit, *root);
+        if (found) return found;
+        const auto* button = first->get<engine::Button>();
+        if (!button)
+            why = first->path() + " has no button";
+        else if (!button->interactable)
+            why = first->path() + " is not interactable";
+        else if (!button->is_active_and_enabled())
+            why = first->path() + ": its button is switched off";
+        else
+            why = first->path() + " is not on screen";
+        return nullptr;
+    }
+
+    void press(const std::string& name) {
+        std::string why;
+        engine::Object* target = pressable(name, why);
+        if (!target) {
+            report_.line(app_, "press " + name + ": no button to press (" + why + ")");
+            ++failures_;
+            return;
+        }
+        app_.input().queue_press(*target);
+        frame();
+    }
+
+    void wait_for(const std::string& name) {
+        std::string why;
+        double waited = 0;
+        while (!pressable(name, why)) {
+            if (waited + 1e-9 >= wait_for_limit || app_.quit_requested()) {
+                report_.line(app_, "wait-for " + name + ": no button to press within " + seconds_text(wait_for_limit) + " s (" + why + ")");
+                ++failures_;
+                return;
+            }
+            waited += frame_and_measure();
+        }
+    }
+
+    const RunOptions& options_;
+    std::ostream& err_;
+    DataFolder data_;
+    ScreenReport report_;
+    platform::RecordingUrlOpener links_;
+    std::vector<std::string> events_;
+    std::size_t links_reported_ = 0;
+    int failures_ = 0;
+    engine::Application app_; // last: it goes first, while the folder and the sink still exist
+};
+
+} // namespace
+
+int run_sim(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    register_all_components();
+    try {
+        if (!fs::is_directory(options.content_dir)) {
+            err << "zombie-mission: the content folder " << options.content_dir.string() << " does not exist\n";
+            return exit_bad_input;
+        }
+        Runner runner(options, out, err);
+        return runner.run();
+    } catch (const std::exception& e) {
+        out.flush();
+        err << "zombie-mission: the run stopped: " << e.what() << "\n";
+        return exit_failed;
+    }
+}
+
+} // namespace app

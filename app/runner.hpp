@@ -1,0 +1,38 @@
+// The headless runner: a starting scene, saved values and a script of player actions, reported as a player sees them.
+#pragma once
+
+#include "app/script.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+    std::filesystem::path content_dir = ZM_DATA_DIR;
+    // Empty: a fresh temporary folder, removed at exit, so that runs repeat.
+    std::filesystem::path data_dir;
+    // None: the scene at build position 0.
+    std::optional<std::string> scene;
+    std::vector<SavedSetting> settings;
+    std::vector<Step> steps;
+    double frame_time = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+    // How long the game runs on after the last step.
+    double tail_seconds = 3;
+    bool verbose = false;
+};
+
+// Exit statuses of a run.
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_failed = 1;    // a press found nothing to press, or the run broke off
+inline constexpr int exit_bad_input = 2; // bad arguments, or the starting scene was refused
+
+// Plays the run, printing the report to `out` and refusals to `err`; returns the exit status.
+int run_sim(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace app
