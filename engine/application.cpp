@@ -1,9 +1,11 @@
 // The application and its frame loop.
 #include "engine/application.hpp"
 
+#include "engine/physics/physics.hpp"
 #include "engine/register_components.hpp"
 #include "engine/ui/button.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
@@ -104,6 +106,7 @@ void Application::frame(double seconds) {
 
     world_.run_updates();
     timers_.run_due();
+    for (std::size_t i = 0; i < frame_services_.size(); ++i) frame_services_[i]->poll();
     scheduler_.run_due();
     scheduler_.run_end_of_frame();
     world_.flush_destroyed();
@@ -119,6 +122,13 @@ void Application::frame(double seconds) {
     current_application = saved;
 }
 
+Physics& Application::physics_world() {
+    if (!physics_) physics_ = std::make_unique<Physics>(*this);
+    auto* physics = dynamic_cast<Physics*>(physics_.get());
+    if (!physics) throw std::logic_error("the installed physics system has no colliders or queries; install an engine::Physics");
+    return *physics;
+}
+
 void Application::quit() { quit_requested_ = true; }
 
 void Application::shutdown() {
@@ -127,6 +137,15 @@ void Application::shutdown() {
     Application* saved = std::exchange(current_application, this);
     world_.run_quit();
     current_application = saved;
+}
+
+void Application::add_frame_service(FrameService& service) {
+    if (std::find(frame_services_.begin(), frame_services_.end(), &service) != frame_services_.end()) return;
+    frame_services_.push_back(&service);
+}
+
+void Application::remove_frame_service(FrameService& service) {
+    frame_services_.erase(std::remove(frame_services_.begin(), frame_services_.end(), &service), frame_services_.end());
 }
 
 bool Application::open_url(std::string_view url) {

@@ -20,8 +20,11 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
+
+class Physics;
 
 // The physics seam: a physics world steps here and reports trigger contacts to the world.
 class PhysicsSystem {
@@ -59,7 +62,8 @@ public:
     static Application* current_or_null();
 
     // One frame of `seconds` of real time: input; physics steps (each followed by its
-    // trigger events and physics-step calls); frame steps; due timed calls and routines;
+    // trigger events and physics-step calls); frame steps; due timed calls; frame services
+    // (web transfers); due routines;
     // end-of-frame routines; deferred destruction; a requested scene load; the store commit.
     void frame(double seconds);
 
@@ -81,11 +85,18 @@ public:
 
     void set_physics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
     PhysicsSystem* physics() { return physics_.get(); }
+    // The physics world that colliders join and game code queries: made on first use and
+    // installed as the physics system; throws when set_physics installed another kind.
+    Physics& physics_world();
 
     void quit();
     bool quit_requested() const { return quit_requested_; }
     // Runs every component's quit step; the runner and the window call it once at the end.
     void shutdown();
+
+    // Polled once a frame, in the order added; a service removes itself before it goes away.
+    void add_frame_service(FrameService& service);
+    void remove_frame_service(FrameService& service);
 
     bool open_url(std::string_view url);
     PlatformKind platform() const { return config_.platform; }
@@ -110,6 +121,8 @@ private:
     Scenes scenes_;
     Audio audio_;
     std::unique_ptr<PhysicsSystem> physics_;
+    // Declared before class_wide_: a class-wide service removes itself from here when it is destroyed.
+    std::vector<FrameService*> frame_services_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> class_wide_;
     bool quit_requested_ = false;
     bool shut_down_ = false;

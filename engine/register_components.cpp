@@ -3,7 +3,15 @@
 
 #include "engine/audio.hpp"
 #include "engine/mesh_renderer.hpp"
+#include "engine/navigation/nav_box.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/navigation/nav_mesh_builder.hpp"
 #include "engine/particle_system.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/mesh_collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
 #include "engine/ui/animator.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -17,6 +25,14 @@ void register_engine_components() {
     registry.add<AudioSource>();
     registry.add<MeshRenderer>();
     registry.add<ParticleSystem>();
+    registry.add<NavBox>();
+    registry.add<NavMeshBuilder>();
+    registry.add<NavMeshAgent>();
+    registry.add<BoxCollider>();
+    registry.add<SphereCollider>();
+    registry.add<CapsuleCollider>();
+    registry.add<MeshCollider>();
+    registry.add<Rigidbody>();
     registry.add<Animator>();
     registry.add<Button>();
     registry.add<Canvas>();

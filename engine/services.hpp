@@ -17,4 +17,12 @@ public:
     virtual bool open(std::string_view url) = 0;
 };
 
+// A service that needs a turn on the main thread every frame (web transfers); the
+// application polls it just before routines run, so a routine sees what finished this frame.
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void poll() = 0;
+};
+
 } // namespace engine

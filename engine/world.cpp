@@ -4,6 +4,8 @@
 #include "engine/application.hpp"
 #include "engine/component_class.hpp"
 #include "engine/log.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/routine.hpp"
 #include "engine/timers.hpp"
 
@@ -182,9 +184,42 @@ void World::run_physics_steps() {
 }
 
 void World::deliver_trigger(Collider& trigger_collider, Collider& other, int phase) {
-    (void)trigger_collider;
-    (void)other;
-    (void)phase;
+    if (tearing_down_ || phase < 0 || phase > 2) return;
+    struct Target {
+        Object* object;
+        Collider* argument;
+    };
+    Target targets[4];
+    int count = 0;
+    auto add = [&](Object* object, Collider& argument) {
+        if (!object) return;
+        for (int i = 0; i < count; ++i)
+            if (targets[i].object == object) return;
+        targets[count++] = {object, &argument};
+    };
+    auto body_object = [](const Collider& c) -> Object* {
+        Rigidbody* body = c.attached_rigidbody();
+        return body ? &body->object() : nullptr;
+    };
+    add(&trigger_collider.object(), other);
+    add(body_object(trigger_collider), other);
+    add(&other.object(), trigger_collider);
+    add(body_object(other), trigger_collider);
+    static constexpr const char* steps[] = {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"};
+    for (int t = 0; t < count; ++t) {
+        Object& object = *targets[t].object;
+        Collider& argument = *targets[t].argument;
+        // Handlers may add components or switch the object off: index, and check each time.
+        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
+            if (!c.is_active_and_enabled()) continue;
+            guarded(c, steps[phase], [&] {
+                if (phase == 0) c.on_trigger_enter(argument);
+                else if (phase == 1) c.on_trigger_stay(argument);
+                else c.on_trigger_exit(argument);
+            });
+        }
+    }
 }
 
 // ---- messages --------------------------------------------------------------------------
@@ -339,8 +374,10 @@ void World::flush_destroyed() {
 
 void World::unload_scene_objects() {
     const std::vector<Object*> roots = roots_;
+    tearing_down_ = true;
     for (Object* root : roots)
         if (!root->persistent_) destroy_now(*root);
+    tearing_down_ = false;
     pending_destroy_.clear();
     delayed_destroy_.clear();
     compact_lists();
@@ -348,7 +385,9 @@ void World::unload_scene_objects() {
 
 void World::clear() {
     const std::vector<Object*> roots = roots_;
+    tearing_down_ = true;
     for (Object* root : roots) destroy_now(*root);
+    tearing_down_ = false;
     pending_destroy_.clear();
     delayed_destroy_.clear();
     compact_lists();

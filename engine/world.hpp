@@ -68,6 +68,8 @@ public:
     void run_starts();
     void run_physics_steps();
     void run_updates();
+    // A trigger event to every enabled component of both colliders' objects and of their
+    // rigid bodies' objects; none while scene objects are being torn down.
     void deliver_trigger(Collider& trigger, Collider& other, int phase); // 0 enter, 1 stay, 2 exit
     void flush_destroyed();
     void run_quit();
@@ -105,6 +107,7 @@ private:
     std::vector<std::shared_ptr<Object>> graveyard_; // freed once the lists are compacted
     std::uint64_t next_sequence_ = 1;
     bool lists_dirty_ = false;
+    bool tearing_down_ = false; // unloading or clearing: colliders leave without events
 };
 
 } // namespace engine

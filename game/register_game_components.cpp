@@ -6,6 +6,9 @@
 #include "game/cam_and_weap_anims.hpp"
 #include "game/level_handeling.hpp"
 #include "game/play_ui.hpp"
+#include "game/register_player_and_weapons.hpp"
+#include "game/register_objectives_and_movement.hpp"
+#include "game/register_zombie_damage.hpp"
 #include "kit/map_system.hpp"
 #include "kit/weapon_behavior.hpp"
 
@@ -18,4 +21,7 @@ void register_game_components() {
     registry.add<playUI>();
     registry.add<Bullet_counter>();
     registry.add<CamAndWeapAnims>();
+    register_objectives_and_movement_components();
+    register_zombie_damage_components();
+    register_player_and_weapons_components();
 }

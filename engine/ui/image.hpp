@@ -2,8 +2,10 @@
 #pragma once
 
 #include "engine/object.hpp"
+#include "engine/texture.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 
@@ -15,6 +17,8 @@ public:
     }
 
     std::string sprite;
+    // A picture made at run time (a downloaded image, a GIF frame); drawn instead of `sprite` when set.
+    std::shared_ptr<const Sprite> runtime_sprite;
     Color color{1, 1, 1, 1};
     bool filled = false;
     float fill_amount = 1.0f;

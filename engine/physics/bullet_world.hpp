@@ -1,0 +1,176 @@
+// The Bullet side of the physics world, private to engine/physics: the entries that tie
+// colliders and rigid bodies to Bullet objects, the sync of transforms around each step,
+// trigger pairs and queries.
+#pragma once
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine::physics_detail {
+
+enum class Motion { fixed, kinematic, dynamic };
+
+// An object's world pose as the physics world last saw it.
+struct Pose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+    bool operator==(const Pose&) const = default;
+};
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    BulletWorld* owner = nullptr;
+    Collider* collider = nullptr; // still valid while retired, until the next step frees the entry
+    std::uint64_t id = 0;
+    BodyEntry* body = nullptr;
+    ColliderShape shape;
+    bool trigger = false;
+    Pose pose;
+    std::unique_ptr<btTriangleMesh> triangles;
+    std::unique_ptr<btCollisionShape> bt_shape;
+    // Static colliders and triggers have a Bullet object of their own; a body's solid
+    // colliders make up its shape.
+    std::unique_ptr<btCollisionObject> object;
+    int pairs = 0;
+    bool pending = true; // joined, not yet built
+    bool refused = false;
+    bool retired = false;
+};
+
+struct BodyEntry {
+    BulletWorld* owner = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    std::uint64_t id = 0;
+    int depth = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> own_shape; // a compound or an empty shape
+    std::vector<ColliderEntry*> solids;          // in the order of the compound's children
+    std::vector<ColliderEntry*> triggers;
+    Vec3 center_of_mass{0, 0, 0}; // from the object's position, in world axes turned by its rotation
+    Pose pose;
+    Motion motion = Motion::dynamic;
+    float mass = 1;
+    float drag = -1;
+    float angular_drag = -1;
+    bool use_gravity = true;
+    Vec3 force{0, 0, 0};
+    Vec3 torque{0, 0, 0};
+    Vec3 impulse{0, 0, 0};
+    std::optional<Vec3> velocity; // held while no built body holds it
+    std::optional<Vec3> angular_velocity;
+    bool dirty = true;
+    bool retired = false;
+    bool awake_before_step = false;
+};
+
+enum class TriggerPhase { enter = 0, stay = 1, exit = 2 };
+
+struct TriggerPair {
+    ColliderEntry* trigger;
+    ColliderEntry* other;
+};
+
+struct TriggerEvent {
+    TriggerPair pair;
+    TriggerPhase phase;
+};
+
+class BulletWorld {
+public:
+    explicit BulletWorld(Application& app);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void join(Collider& collider);
+    void leave(Collider& collider);
+    void join(Rigidbody& body);
+    void leave(Rigidbody& body);
+
+    void step(float seconds);
+    void deliver(World& world);
+    void sync_transforms();
+    // Builds what joined or changed since the last step or query.
+    void flush();
+
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance, LayerMask mask, bool triggers);
+    std::vector<RaycastHit> raycast_all(const Vec3& origin, const Vec3& direction, float max_distance, LayerMask mask, bool triggers);
+    std::optional<RaycastHit> sphere_cast(const Vec3& origin, float radius, const Vec3& direction, float max_distance, LayerMask mask,
+                                          bool triggers);
+    std::vector<Collider*> overlap_sphere(const Vec3& center, float radius, LayerMask mask, bool triggers);
+    void ignore(Collider& a, Collider& b, bool ignore);
+    std::vector<StaticGeometry> static_geometry(LayerMask mask);
+
+    Vec3 gravity() const;
+    void set_gravity(const Vec3& gravity);
+    std::uint64_t step_count() const { return steps_; }
+
+    // Rigid body state, for Rigidbody.
+    Vec3 velocity(BodyEntry& body);
+    void set_velocity(BodyEntry& body, const Vec3& velocity);
+    Vec3 angular_velocity(BodyEntry& body);
+    void set_angular_velocity(BodyEntry& body, const Vec3& velocity);
+    Vec3 center_of_mass(BodyEntry& body);
+    bool sleeping(BodyEntry& body);
+    void set_sleeping(BodyEntry& body, bool sleeping);
+
+    // For the broadphase filter and Bullet's compound callbacks.
+    static bool ignored(const ColliderEntry& a, const ColliderEntry& b);
+    static bool has_ignores(const ColliderEntry& entry);
+    ColliderEntry* resolve(const btCollisionObject* object, int child) const;
+
+private:
+    void make_pending(ColliderEntry& entry);
+    void detach(ColliderEntry& entry);
+    void build(ColliderEntry& entry);
+    void add_own_object(ColliderEntry& entry);
+    void rebuild(BodyEntry& body);
+    void apply_settings(BodyEntry& body);
+    struct Filter {
+        int group;
+        int mask;
+    };
+    Filter filter_of(const btCollisionObject& object) const;
+    void refresh_filter(btCollisionObject& object);
+    void adopt_colliders(Object& object, BodyEntry& body, bool root, std::vector<ColliderEntry*>& out);
+    BodyEntry* nearest_body(const Collider& collider) const;
+    void sync_pose(BodyEntry& body);
+    void sync_pose(ColliderEntry& entry);
+    void apply_forces();
+    void write_back();
+    void update_pairs();
+    void end_pairs(ColliderEntry& entry);
+    void free_retired();
+
+    Application& app_;
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_; // in join order
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<ColliderEntry*> pending_;
+    std::vector<BodyEntry*> write_order_; // parents before children
+    std::vector<TriggerPair> pairs_;      // by trigger, then other, in join order
+    std::vector<TriggerEvent> events_;
+    std::uint64_t next_id_ = 1;
+    std::uint64_t steps_ = 0;
+    bool structure_dirty_ = false;
+    bool write_order_dirty_ = false;
+    bool has_retired_ = false;
+};
+
+} // namespace engine::physics_detail
