@@ -82,6 +82,11 @@ void level_handeling::awake() {
     settle_mode_and_level();
 
     game::element(maps, 0, "maps").set_active(true);
+    refusal_ = missing_level_data();
+    if (!refusal_.empty()) {
+        app().log().error(refusal_);
+        return;
+    }
     if (i_mode == 2) {
         place_player(game::element(mode2_fps_position, i_level - 1, "mode2_fps_position"));
     } else if (i_mode == 1) {
@@ -106,11 +111,28 @@ void level_handeling::settle_mode_and_level() {
     i_level = 1;
 }
 
-// The levels a mode offers: those with both a start marker and content in the scene.
+// The levels a mode offers: as many as the longer of its two lists names, so that a level
+// with only one of the two is refused for what it lacks rather than played as another level.
 int level_handeling::level_count(int mode) const {
     const auto& markers = mode == 2 ? mode2_fps_position : mode1_fps_position;
     const auto& content = mode == 2 ? mode2_level : mode1_level;
-    return static_cast<int>(std::min(markers.size(), content.size()));
+    return static_cast<int>(std::max(markers.size(), content.size()));
+}
+
+std::string level_handeling::missing_level_data() const {
+    const std::string mode = i_mode == 2 ? "mode2_" : "mode1_";
+    const auto index = static_cast<std::size_t>(i_level - 1);
+    auto lack = [&](const std::vector<engine::ObjectRef>& list, const std::string& name, const std::string& what) -> std::string {
+        if (index >= list.size()) return "no " + what + " (" + name + " holds " + std::to_string(list.size()) + ")";
+        if (!list[index]) return "no " + what + " (" + name + "[" + std::to_string(index) + "] is empty)";
+        return {};
+    };
+    std::string lacking = lack(i_mode == 2 ? mode2_fps_position : mode1_fps_position, mode + "fps_position", "start marker");
+    const std::string no_content = lack(i_mode == 2 ? mode2_level : mode1_level, mode + "level", "content");
+    if (!no_content.empty()) lacking += (lacking.empty() ? "" : " and ") + no_content;
+    if (lacking.empty()) return {};
+    return "level " + std::to_string(i_level) + " of mode " + std::to_string(i_mode) + " cannot be played: the director of \"" +
+           object().path() + "\" gives it " + lacking + "; every level needs a start marker and content";
 }
 
 void level_handeling::place_player(const engine::Object& marker) {
@@ -120,6 +142,11 @@ void level_handeling::place_player(const engine::Object& marker) {
 }
 
 void level_handeling::start() {
+    if (!refusal_.empty()) {
+        // The mission never starts: the instruction panel says why, and no OK button comes.
+        if (engine::Object* text = object().world().find("instruction_text")) game::component_of<engine::Text>(*text).text = refusal_;
+        return;
+    }
     mission_state& s = state(app());
     s.is_time = false;
     s.is_complete = false;
@@ -170,6 +197,7 @@ void level_handeling::btn_disable() {
 }
 
 void level_handeling::update() {
+    if (!refusal_.empty()) return;
     const mission_state& s = state(app());
     if (s.is_time && !level_enable) {
         level_enable = true;

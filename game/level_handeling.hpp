@@ -74,9 +74,13 @@ public:
     void showOK();
     void btn_disable();
 
+    // Why the scene cannot play the chosen level (its start marker or content is missing), if so.
+    const std::string& refusal() const { return refusal_; }
+
 private:
     void settle_mode_and_level();
     int level_count(int mode) const;
+    std::string missing_level_data() const;
     void place_player(const engine::Object& marker);
     void switch_on_next_wave(int remaining);
 
@@ -93,6 +97,7 @@ private:
     std::string str2;
     int str_l = 0;
     bool level_enable = false;
+    std::string refusal_;
 };
 
 } // namespace n_level_handeling

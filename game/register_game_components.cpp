@@ -4,6 +4,7 @@
 #include "engine/register_components.hpp"
 #include "game/bullet_counter.hpp"
 #include "game/cam_and_weap_anims.hpp"
+#include "game/level_end.hpp"
 #include "game/level_handeling.hpp"
 #include "game/play_ui.hpp"
 #include "game/register_player_and_weapons.hpp"
@@ -19,6 +20,7 @@ void register_game_components() {
     registry.add<kit::MapSystem>();
     registry.add<n_level_handeling::level_handeling>();
     registry.add<playUI>();
+    registry.add<level_end>();
     registry.add<Bullet_counter>();
     registry.add<CamAndWeapAnims>();
     register_objectives_and_movement_components();

@@ -1,11 +1,16 @@
-// The error reporter behind the kit's guards: it takes every report and every engine log
-// message, and discards them.
+// The error reporter behind the kit's guards, which takes every report and every engine log
+// message and discards them; it also takes screenshots and hands them to the share sheet.
 #pragma once
 
 #include "engine/log.hpp"
 #include "engine/object.hpp"
+#include "engine/routine.hpp"
+#include "engine/texture.hpp"
 #include "kit/guard.hpp"
+#include "platform/local_clock.hpp"
+#include "platform/share_sheet.hpp"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -22,6 +27,12 @@ public:
 
     bool isExceptionHandlingSetup = false;
 
+    std::unique_ptr<platform::ShareRequest> nativeShare;
+    engine::Texture textureToSave;
+    platform::LocalDateTime currentDateTime;
+    std::string fileNameByDate;
+    std::string imageFinalPath;
+
     void awake() override;
     void start() override;
 
@@ -30,6 +41,11 @@ public:
     void SendEmail(const std::string& exception);
     void HandleException(const std::string& condition, const std::string& stackTrace, engine::LogType type);
 
+    void TakeScreenShot(engine::ObjectRef objectToTempHide = {}, engine::ObjectRef objectToShowOnScreenShot = {});
+    void SaveImageForSharing(const engine::Texture& texture, const std::string& directoryName, const std::string& pictureName);
+    void ShareImage();
+
 private:
     void subscribe_to_log();
+    engine::Routine<> capture_screen(engine::ObjectRef objectToTempHide, engine::ObjectRef objectToShowOnScreenShot);
 };

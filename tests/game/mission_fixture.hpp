@@ -7,7 +7,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level_handeling.hpp"
-#include "game/register_game_components.hpp"
+#include "app/register_all_components.hpp"
 #include "game/store_keys.hpp"
 #include "menus/register_menus_components.hpp"
 
@@ -25,7 +25,7 @@ protected:
     static constexpr double frame_seconds = 0.05;
 
     MissionTest() {
-        register_game_components();
+        register_all_components();
         register_menus_components();
     }
 

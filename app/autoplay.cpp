@@ -1,0 +1,181 @@
+// Playing missions with the computer player and tabling their outcomes.
+#include "app/autoplay.hpp"
+
+#include "app/autoplay_player.hpp"
+#include "app/register_all_components.hpp"
+#include "engine/application.hpp"
+#include "game/diffuse_bomb.hpp"
+#include "game/hostage_save.hpp"
+#include "game/level_handeling.hpp"
+#include "game/player_enter.hpp"
+#include "game/soldier_enter.hpp"
+#include "game/store_keys.hpp"
+#include "kit/player/fps_player.hpp"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+constexpr double trace_interval = 2.0;
+constexpr std::string_view mission_scene = "game_play";
+constexpr std::string_view result_scene = "level_end";
+// Where the player must stand for a zone to have done it.
+constexpr float zone_reach = 4.0f;
+
+engine::ApplicationConfig mission_config(const AutoplayOptions& options, std::vector<std::string>& problems) {
+    engine::ApplicationConfig config;
+    config.content_dir = options.content_dir;
+    config.memory_store = true;
+    config.persistent_dir = std::filesystem::temp_directory_path() / ("zombie-mission-autoplay-" + std::to_string(::getpid()));
+    config.seed = options.seed;
+    config.platform = engine::PlatformKind::headless;
+    config.log_sink = [&problems](engine::LogType type, const std::string& message) {
+        if (type != engine::LogType::log) problems.push_back(std::string(engine::to_string(type)) + ": " + message);
+    };
+    return config;
+}
+
+// The zone the player stands in when the mission completes without a kill.
+std::string zone_at(engine::Application& app, const engine::Vec3& where) {
+    std::string found = "objective";
+    float nearest = zone_reach;
+    auto visit = [&](auto& self, engine::Object& object) -> void {
+        if (!object.active_in_hierarchy()) return;
+        const char* kind = object.get<hostage_save>() ? "hostage zone"
+                           : object.get<player_enter>() ? "exit marker"
+                           : object.get<diffuse_bomb>() ? "bomb zone"
+                                                        : nullptr;
+        if (kind) {
+            const engine::Vec3 offset = object.transform().position() - where;
+            const float d = std::hypot(offset.x, offset.z);
+            if (d < nearest) {
+                nearest = d;
+                found = kind;
+            }
+        }
+        for (engine::Object* child : object.children())
+            self(self, *child);
+    };
+    for (engine::Object* root : app.world().roots())
+        visit(visit, *root);
+    return found;
+}
+
+bool defence_zone_in_play(engine::Application& app) {
+    bool found = false;
+    auto visit = [&](auto& self, engine::Object& object) -> void {
+        if (found || !object.active_in_hierarchy()) return;
+        found = object.get<soldier_enter>() != nullptr;
+        for (engine::Object* child : object.children())
+            self(self, *child);
+    };
+    for (engine::Object* root : app.world().roots())
+        visit(visit, *root);
+    return found;
+}
+
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
+} // namespace
+
+int levels_of_mode(int mode) { return mode == 2 ? 10 : 20; }
+
+std::string_view to_string(MissionOutcome outcome) {
+    switch (outcome) {
+    case MissionOutcome::complete: return "complete";
+    case MissionOutcome::failed: return "failed";
+    case MissionOutcome::timeout: return "timeout";
+    }
+    return "?";
+}
+
+MissionResult play_mission(const AutoplayOptions& options, int mode, int level, std::ostream* trace) {
+    MissionResult result;
+    result.mode = mode;
+    result.level = level;
+    engine::Application app(mission_config(options, result.problems));
+    store_keys::SelectMode.set(app.store(), mode);
+    store_keys::SelectLevel.set(app.store(), level);
+    app.scenes().load_now(std::string(mission_scene));
+
+    AutoplayPlayer player(app, mode, options.seed * 7919 + static_cast<std::uint64_t>(mode * 100 + level));
+    const auto& state = n_level_handeling::level_handeling::state(app);
+    int count_before = state.i_totSoldier;
+    bool was_complete = false;
+    double next_trace = 0;
+    while (app.scenes().active() != result_scene && app.time().unscaled_time() < options.time_limit) {
+        player.before_frame();
+        app.frame(options.frame_time);
+        const kit::FPSPlayer* fps = kit::FPSPlayer::find(app);
+        if (state.is_complete && !was_complete && result.ended_by.empty()) {
+            if (state.i_totSoldier < count_before)
+                result.ended_by = defence_zone_in_play(app) ? "kill, zone held" : "kill";
+            else if (fps)
+                result.ended_by = zone_at(app, fps->transform().position());
+        }
+        if (fps && fps->dead() && result.ended_by.empty()) result.ended_by = "death";
+        was_complete = state.is_complete;
+        count_before = state.i_totSoldier;
+        if (trace && app.time().unscaled_time() >= next_trace) {
+            next_trace += trace_interval;
+            *trace << "  " << seconds_text(app.time().unscaled_time()) << " s  left " << state.i_totSoldier;
+            if (fps) *trace << "  hp " << fps->hitPoints;
+            *trace << "  " << player.activity() << "\n";
+        }
+    }
+    result.seconds = app.time().unscaled_time();
+    result.kills = state.i_soldier_counter - state.i_totSoldier;
+    result.headshots = state.i_tot_headShot;
+    result.drums = -state.i_totDrum;
+    if (app.scenes().active() != result_scene) {
+        result.outcome = MissionOutcome::timeout;
+    } else {
+        result.outcome = state.is_complete ? MissionOutcome::complete : MissionOutcome::failed;
+        if (result.ended_by.empty()) result.ended_by = state.is_complete ? "objective" : "defence zone";
+    }
+    app.shutdown();
+    return result;
+}
+
+void print_table(const std::vector<MissionResult>& results, std::ostream& out) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-5s %-6s %-9s %9s %6s %10s %6s  %s\n", "mode", "level", "outcome", "seconds", "kills", "headshots",
+                  "drums", "ended by");
+    out << line;
+    for (const MissionResult& r : results) {
+        std::snprintf(line, sizeof line, "%-5d %-6d %-9s %9.1f %6d %10d %6d  %s\n", r.mode, r.level,
+                      std::string(to_string(r.outcome)).c_str(), r.seconds, r.kills, r.headshots, r.drums, r.ended_by.c_str());
+        out << line;
+    }
+}
+
+int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+    register_all_components();
+    std::vector<MissionResult> results;
+    bool all_complete = true;
+    for (const int level : options.levels) {
+        if (options.trace) out << "mode " << options.mode << " level " << level << "\n";
+        try {
+            results.push_back(play_mission(options, options.mode, level, options.trace ? &out : nullptr));
+        } catch (const std::exception& e) {
+            err << "zombie-mission: mode " << options.mode << " level " << level << " could not be played: " << e.what() << "\n";
+            all_complete = false;
+            continue;
+        }
+        const MissionResult& r = results.back();
+        all_complete = all_complete && r.outcome == MissionOutcome::complete;
+        for (const auto& problem : r.problems)
+            err << "mode " << r.mode << " level " << r.level << ": " << problem << "\n";
+    }
+    print_table(results, out);
+    return all_complete ? 0 : 1;
+}
+
+} // namespace app

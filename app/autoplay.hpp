@@ -1,0 +1,53 @@
+// Headless missions played by the computer player, one fresh run of the game each, and the
+// table of how they ended.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AutoplayOptions {
+    std::filesystem::path content_dir = ZM_DATA_DIR;
+    int mode = 1;
+    std::vector<int> levels;
+    double frame_time = 1.0 / 30.0;
+    std::uint64_t seed = 1;
+    // Simulated seconds a mission may take before it counts as a timeout.
+    double time_limit = 600;
+    // Prints a line of what the player is doing every few simulated seconds.
+    bool trace = false;
+};
+
+// The levels "game_play" holds for a mode: 20 in mode 1, 10 in mode 2.
+int levels_of_mode(int mode);
+
+enum class MissionOutcome { complete, failed, timeout };
+
+std::string_view to_string(MissionOutcome outcome);
+
+struct MissionResult {
+    int mode = 0;
+    int level = 0;
+    MissionOutcome outcome = MissionOutcome::timeout;
+    double seconds = 0;   // simulated, from the scene load to the result scene
+    int kills = 0;
+    int headshots = 0;
+    int drums = 0;        // explosive drums blown up
+    std::string ended_by; // what ended it: "kill", "hostage zone", "death", ...
+    std::vector<std::string> problems; // warnings and errors the game logged
+};
+
+// Plays one mission from the loading of "game_play" until "level_end" loads or time runs out.
+MissionResult play_mission(const AutoplayOptions& options, int mode, int level, std::ostream* trace = nullptr);
+
+void print_table(const std::vector<MissionResult>& results, std::ostream& out);
+
+// Plays every level asked for and prints the table; 0 when every mission was completed.
+int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace app

@@ -1,0 +1,159 @@
+// The headless build's own frame of the visible UI, and the application's screen source.
+#include "platform/frame_capture.hpp"
+
+#include "engine/application.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t background[3] = {24, 24, 28};
+constexpr float image_units = 100;
+constexpr float letter_width = 0.5f;
+
+struct Box {
+    float left, top, right, bottom; // frame pixels
+};
+
+struct CurrentCapture {
+    std::shared_ptr<FrameCapture> capture = std::make_shared<SoftwareUiFrame>();
+};
+
+class Painter {
+public:
+    explicit Painter(engine::Texture& frame) : frame_(frame) {}
+
+    Box box_of(const engine::Object& object, float units_wide, float units_high) const {
+        const engine::Mat4 world = object.transform().local_to_world();
+        const float scale_x = glm::length(engine::Vec3(world[0]));
+        const float scale_y = glm::length(engine::Vec3(world[1]));
+        const engine::Vec3 centre = object.transform().position();
+        const float per_unit_x = static_cast<float>(frame_.width) / SoftwareUiFrame::canvas_width;
+        const float per_unit_y = static_cast<float>(frame_.height) / SoftwareUiFrame::canvas_height;
+        const float cx = static_cast<float>(frame_.width) / 2 + centre.x * per_unit_x;
+        const float cy = static_cast<float>(frame_.height) / 2 - centre.y * per_unit_y;
+        const float half_w = units_wide * scale_x * per_unit_x / 2;
+        const float half_h = units_high * scale_y * per_unit_y / 2;
+        return {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
+    }
+
+    // `picture` (optional) is stretched over the box; `colour` tints it, or fills the box alone.
+    void fill(const Box& box, engine::Color colour, const engine::Sprite* picture = nullptr) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(box.left)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(box.top)));
+        const int x1 = std::min(frame_.width, static_cast<int>(std::ceil(box.right)));
+        const int y1 = std::min(frame_.height, static_cast<int>(std::ceil(box.bottom)));
+        const float w = box.right - box.left;
+        const float h = box.bottom - box.top;
+        if (w <= 0 || h <= 0) return;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                float r = colour.r, g = colour.g, b = colour.b, a = colour.a;
+                if (picture) {
+                    const std::uint8_t* texel =
+                        sample(*picture, (static_cast<float>(x) + 0.5f - box.left) / w, (static_cast<float>(y) + 0.5f - box.top) / h);
+                    r *= texel[0] / 255.0f;
+                    g *= texel[1] / 255.0f;
+                    b *= texel[2] / 255.0f;
+                    a *= texel[3] / 255.0f;
+                }
+                blend(frame_.pixel(x, y), r, g, b, std::clamp(a, 0.0f, 1.0f));
+            }
+        }
+    }
+
+private:
+    static const std::uint8_t* sample(const engine::Sprite& sprite, float u, float v) {
+        const engine::Texture& texture = *sprite.texture;
+        const int x = sprite.rect.x + std::clamp(static_cast<int>(u * static_cast<float>(sprite.rect.width)), 0, sprite.rect.width - 1);
+        const int y = sprite.rect.y + std::clamp(static_cast<int>(v * static_cast<float>(sprite.rect.height)), 0, sprite.rect.height - 1);
+        return texture.pixel(std::clamp(x, 0, texture.width - 1), std::clamp(y, 0, texture.height - 1));
+    }
+
+    static void blend(std::uint8_t* pixel, float r, float g, float b, float a) {
+        const float source[3] = {r, g, b};
+        for (int i = 0; i < 3; ++i) {
+            const float mixed = std::clamp(source[i], 0.0f, 1.0f) * 255.0f * a + static_cast<float>(pixel[i]) * (1 - a);
+            pixel[i] = static_cast<std::uint8_t>(std::lround(std::clamp(mixed, 0.0f, 255.0f)));
+        }
+    }
+
+    engine::Texture& frame_;
+};
+
+bool usable_picture(const std::shared_ptr<const engine::Sprite>& sprite) {
+    if (!sprite || !sprite->texture) return false;
+    const engine::Texture& texture = *sprite->texture;
+    return sprite->rect.width > 0 && sprite->rect.height > 0 && texture.width > 0 && texture.height > 0 &&
+           texture.pixels.size() >= texture.byte_size();
+}
+
+void draw_object(Painter& painter, const engine::Object& object) {
+    if (!engine::ui_visible(object)) return;
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+            Box box = painter.box_of(object, image_units, image_units);
+            if (image->filled) box.right = box.left + (box.right - box.left) * std::clamp(image->fill_amount, 0.0f, 1.0f);
+            painter.fill(box, image->color, usable_picture(image->runtime_sprite) ? image->runtime_sprite.get() : nullptr);
+        } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+            if (text->text.empty()) continue;
+            const auto size = static_cast<float>(text->font_size);
+            painter.fill(painter.box_of(object, size * letter_width * static_cast<float>(text->text.size()), size), text->color);
+        }
+    }
+    for (const engine::Object* child : object.children())
+        draw_object(painter, *child);
+}
+
+} // namespace
+
+SoftwareUiFrame::SoftwareUiFrame(int width, int height) : width_(width), height_(height) {
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument("a frame needs a positive size, not " + std::to_string(width) + " x " + std::to_string(height));
+}
+
+engine::Texture SoftwareUiFrame::capture(engine::Application& app) {
+    engine::Texture frame(width_, height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            std::uint8_t* pixel = frame.pixel(x, y);
+            std::copy(std::begin(background), std::end(background), pixel);
+            pixel[3] = 255;
+        }
+    std::vector<const engine::Object*> canvases;
+    auto collect = [&](auto& self, const engine::Object& object) -> void {
+        if (object.get<engine::Canvas>()) {
+            canvases.push_back(&object);
+            return;
+        }
+        for (const engine::Object* child : object.children())
+            self(self, *child);
+    };
+    for (const engine::Object* root : app.world().roots())
+        collect(collect, *root);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Object* a, const engine::Object* b) {
+        return a->get<engine::Canvas>()->sort_order < b->get<engine::Canvas>()->sort_order;
+    });
+    Painter painter(frame);
+    for (const engine::Object* canvas : canvases)
+        draw_object(painter, *canvas);
+    return frame;
+}
+
+FrameCapture& frame_capture(engine::Application& app) { return *app.class_wide<CurrentCapture>().capture; }
+
+void use_frame_capture(engine::Application& app, std::shared_ptr<FrameCapture> capture) {
+    if (!capture) throw std::invalid_argument("use_frame_capture needs a screen source");
+    app.class_wide<CurrentCapture>().capture = std::move(capture);
+}
+
+} // namespace platform

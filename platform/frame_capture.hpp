@@ -1,0 +1,50 @@
+// Pictures of the screen as it is now. The window build's renderer reads its frame back;
+// the headless build has no renderer and draws its own frame of the visible UI instead.
+#pragma once
+
+#include "engine/texture.hpp"
+
+#include <memory>
+
+namespace engine {
+class Application;
+}
+
+namespace platform {
+
+class FrameCapture {
+public:
+    virtual ~FrameCapture() = default;
+    virtual int screen_width() const = 0;
+    virtual int screen_height() const = 0;
+    // The whole screen, screen_width() x screen_height(), every pixel opaque.
+    virtual engine::Texture capture(engine::Application& app) = 0;
+};
+
+// The visible UI as flat shapes: canvases by sort order, each object over its parent.
+// Canvas space is 960 x 540 units around the screen's centre, y up, stretched to the
+// frame. An image is a box of 100 x 100 units at its world position, times its world
+// scale, in its colour (its run-time picture tinted by that colour, when it has one; a
+// filled image only up to its fill amount, from the left). A text is a block in its colour,
+// half its font size wide per letter and its font size high.
+class SoftwareUiFrame final : public FrameCapture {
+public:
+    static constexpr float canvas_width = 960;
+    static constexpr float canvas_height = 540;
+
+    explicit SoftwareUiFrame(int width = 640, int height = 360);
+    int screen_width() const override { return width_; }
+    int screen_height() const override { return height_; }
+    engine::Texture capture(engine::Application& app) override;
+
+private:
+    int width_;
+    int height_;
+};
+
+// The running application's screen source: a SoftwareUiFrame unless the window build put
+// its renderer in.
+FrameCapture& frame_capture(engine::Application& app);
+void use_frame_capture(engine::Application& app, std::shared_ptr<FrameCapture> capture);
+
+} // namespace platform

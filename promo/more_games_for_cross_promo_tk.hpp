@@ -1,0 +1,11 @@
+// The more-games window of the promotion family: hidden when its scene starts, shown by actions bound in the scene.
+#pragma once
+
+#include "engine/object.hpp"
+
+class MoreGamesForCrossPromo_TK : public engine::Component {
+public:
+    static constexpr std::string_view type_name = "MoreGamesForCrossPromo_TK";
+
+    void start() override;
+};
