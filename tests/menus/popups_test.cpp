@@ -4,8 +4,8 @@
 
 #include "game/ad_config_links.hpp"
 #include "kit/guard.hpp"
-#include "menus/MainMenuButtons_TK.hpp"
-#include "menus/PopupHandler_TK.hpp"
+#include "menus/main_menu_buttons_tk.hpp"
+#include "menus/popup_handler_tk.hpp"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // The main menu of "main_menu".
-#include "menus/main_UI.hpp"
+#include "menus/main_ui.hpp"
 
 #include "engine/application.hpp"
 #include "engine/audio.hpp"

@@ -1,5 +1,5 @@
 // The menu's consent, back-key and link buttons.
-#include "menus/MainMenuButtons_TK.hpp"
+#include "menus/main_menu_buttons_tk.hpp"
 
 #include "engine/application.hpp"
 #include "game/ad_config_links.hpp"

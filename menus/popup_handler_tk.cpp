@@ -1,5 +1,5 @@
 // The rate-us popup schedule and its rate button.
-#include "menus/PopupHandler_TK.hpp"
+#include "menus/popup_handler_tk.hpp"
 
 #include "engine/application.hpp"
 #include "game/ad_config_links.hpp"

@@ -1,5 +1,5 @@
 // The privacy-policy panel.
-#include "menus/PrivacyPanel_TK.hpp"
+#include "menus/privacy_panel_tk.hpp"
 
 #include "engine/application.hpp"
 #include "game/ad_config_links.hpp"
