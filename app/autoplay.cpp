@@ -12,6 +12,7 @@
 #include "game/store_keys.hpp"
 #include "kit/player/fps_player.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 

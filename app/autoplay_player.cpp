@@ -8,10 +8,12 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/character_damage.hpp"
 #include "game/diffuse_bomb.hpp"
+#include "game/enemyactive.hpp"
 #include "game/explosive_object.hpp"
 #include "game/hostage_save.hpp"
 #include "game/level_handeling.hpp"
@@ -47,6 +49,8 @@ constexpr float personal_space = 2.2f;
 constexpr int drum_crowd = 2;
 constexpr float drum_crowd_radius = 4.5f;
 constexpr float drum_safe_distance = 9.0f;
+constexpr float drum_shot_range = 30.0f;
+constexpr double drum_patience = 3.0;
 // The guide walks the navigation mesh ahead of the player and waits when it gets too far ahead.
 constexpr float guide_lead = 2.5f;
 constexpr float guide_lost = 5.0f;
@@ -70,6 +74,17 @@ CharacterDamage* damage_of(const kit::AI& zombie) { return zombie.object().get<C
 bool shown(const kit::AI& zombie) {
     const auto* skin = zombie.object().get_in_children<engine::MeshRenderer>(true);
     return !skin || skin->enabled();
+}
+
+// A hidden zombie that will rise when the player comes near: it is waited for, not shot.
+bool about_to_rise(const kit::AI& zombie) {
+    const engine::Object& object = zombie.object();
+    if (!object.get<enemyactive>()) return false;
+    const auto* body = object.get<engine::Rigidbody>();
+    if (body && !body->is_kinematic) return true; // risen, and showing itself in a moment
+    for (const engine::Collider* trigger : object.get_all<engine::Collider>())
+        if (trigger->is_trigger && trigger->enabled()) return true;
+    return false;
 }
 
 engine::Object* find_named_child(engine::Object& root, std::string_view name) {
@@ -116,8 +131,9 @@ void AutoplayPlayer::before_frame() {
     const std::vector<kit::AI*> zombies = live_zombies();
     const Zone* guarded = defence_zone();
     const std::optional<Vec3> objective = objective_destination();
-    // While a zone can still win the mission, zombies are only fought when they come near.
-    const bool threats_only = objective.has_value() && !guarded;
+    // In mode 2 a kill at a count of 0 or less completes the mission at once, so on the way to
+    // a zone that can win it the player only fights what comes for it.
+    const bool threats_only = mode_ == 2 && objective.has_value() && !guarded;
     const bool defusing = objective && [&] {
         for (const Zone& zone : zones_)
             if (zone.kind == ZoneKind::bomb && inside(zone)) return true;
@@ -240,7 +256,7 @@ std::optional<AutoplayPlayer::Sighting> AutoplayPlayer::nearest_visible(const st
     for (kit::AI* zombie : zombies) {
         const float d = flat_distance(feet(), zombie->transform().position());
         if (threats_only && !(d < objective_threat_range && zombie->hunting_player()) && d > close_threat_range) continue;
-        if (!shown(*zombie) && d > hidden_notice_range) continue;
+        if (!shown(*zombie) && (d > hidden_notice_range || about_to_rise(*zombie))) continue;
         // A guard shoots first at whatever is nearest to the zone it holds.
         const float rank = guarded ? flat_distance(guarded->object->transform().position(), zombie->transform().position()) : d;
         by_distance.emplace_back(rank, zombie);
@@ -269,17 +285,33 @@ std::optional<AutoplayPlayer::Sighting> AutoplayPlayer::nearest_visible(const st
 }
 
 std::optional<Vec3> AutoplayPlayer::drum_worth_a_shot(const std::vector<kit::AI*>& zombies) {
+    const double now = app_.time().time();
+    // Zombies at arm's length come first.
+    for (kit::AI* zombie : zombies)
+        if (shown(*zombie) && flat_distance(feet(), zombie->transform().position()) < drum_safe_distance) return std::nullopt;
     for (const auto& ref : drums_) {
         engine::Object* drum = ref.get();
         if (!drum || !drum->active_in_hierarchy()) continue;
         const auto* blast = drum->get<ExplosiveObject>();
         if (!blast || blast->is_detonated()) continue;
+        if (drum == given_up_drum_.get() && now < drum_given_up_until_) continue;
         const Vec3 centre = drum->transform().position();
-        if (flat_distance(feet(), centre) < std::max(drum_safe_distance, blast->radius + 2)) continue;
+        const float d = flat_distance(feet(), centre);
+        if (d < std::max(drum_safe_distance, blast->radius + 2) || d > drum_shot_range) continue;
         const auto crowd = std::count_if(zombies.begin(), zombies.end(), [&](kit::AI* z) {
             return shown(*z) && flat_distance(z->transform().position(), centre) < drum_crowd_radius;
         });
         if (crowd < drum_crowd || !clear_shot(centre, *drum)) continue;
+        // The crowd round a drum soaks up the shots meant for it: after a while it is left be.
+        if (drum != drum_in_sights_.get()) {
+            drum_in_sights_ = *drum;
+            drum_aimed_since_ = now;
+        } else if (now - drum_aimed_since_ > drum_patience) {
+            given_up_drum_ = *drum;
+            drum_given_up_until_ = now + drum_patience * 5;
+            drum_in_sights_ = {};
+            continue;
+        }
         return centre;
     }
     return std::nullopt;
@@ -360,10 +392,7 @@ void AutoplayPlayer::engage(const Vec3& point, float distance, float tolerance_r
     float error = 0;
     turn_towards(point, command, error);
     const float tolerance = glm::degrees(std::atan2(tolerance_radius, std::max(distance, 0.5f)));
-    if (error <= tolerance) {
-        command.fire = true;
-        ++shots_;
-    }
+    if (error <= tolerance) command.fire = true;
 }
 
 void AutoplayPlayer::keep_clear_of(const std::vector<kit::AI*>& zombies, kit::PlayerCommand& command) const {
@@ -375,12 +404,14 @@ void AutoplayPlayer::keep_clear_of(const std::vector<kit::AI*>& zombies, kit::Pl
     }
     if (glm::length(away) < 1e-3f) return;
     // Backing off along the way it came keeps it on open ground.
-    command.move_towards = feet() + glm::normalize(away) * 2.0f + Vec3(0, 1, 0);
+    command.move_towards = feet() + glm::normalize(away) * 2.0f;
 }
 
 void AutoplayPlayer::stand_still() {
-    if (engine::NavMeshAgent* agent = guide(); agent && agent->is_on_nav_mesh() && !agent->is_stopped()) agent->stop();
     guide_goal_.reset();
+    engine::Object* object = guide_.get();
+    engine::NavMeshAgent* agent = object ? object->get<engine::NavMeshAgent>() : nullptr;
+    if (agent && agent->is_on_nav_mesh() && !agent->is_stopped()) agent->stop();
 }
 
 engine::NavMeshAgent* AutoplayPlayer::guide() {
@@ -438,7 +469,7 @@ void AutoplayPlayer::walk_to(const Vec3& goal, kit::PlayerCommand& command) {
         const Vec3 ahead = glm::normalize(flat(towards - here) + Vec3(1e-4f, 0, 0));
         towards = here + Vec3(ahead.z, 0, -ahead.x) * sidestep_ * 2.0f;
     }
-    command.move_towards = towards + Vec3(0, 1, 0);
+    command.move_towards = towards;
     float error = 0;
     const Vec3 look = flat(towards - here);
     if (glm::length(look) > 0.2f) turn_towards(eye() + glm::normalize(look) * 10.0f, command, error);

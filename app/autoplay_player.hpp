@@ -35,8 +35,11 @@ public:
     static constexpr float close_threat_range = 2.5f;
     static constexpr float head_aim_chance = 0.35f;
     static constexpr float turn_rate = 540.0f; // degrees per second
+    // A head kill counts as a headshot only from closer than 15 units: farther off, the chest.
     static constexpr float headshot_range = 14.0f;
 
+    // `mode` is the mission's mode; `seed` drives the player's own choices (where it aims),
+    // apart from the game's random numbers.
     AutoplayPlayer(engine::Application& app, int mode, std::uint64_t seed);
 
     // Decides this frame's command and hands it to the player; called before every frame.
@@ -44,7 +47,6 @@ public:
 
     // What it was last doing, for a trace line.
     const std::string& activity() const { return activity_; }
-    int shots() const { return shots_; }
 
 private:
     enum class ZoneKind { hostage, exit, bomb, defence };
@@ -91,6 +93,10 @@ private:
     std::vector<engine::ObjectRef> drums_;
     double next_survey_ = 0;
     double next_weapon_change_ = 0;
+    engine::ObjectRef drum_in_sights_;
+    double drum_aimed_since_ = 0;
+    engine::ObjectRef given_up_drum_;
+    double drum_given_up_until_ = 0;
     engine::ObjectRef guide_;
     std::optional<engine::Vec3> guide_goal_;
     engine::ObjectRef aimed_zombie_;
@@ -99,7 +105,6 @@ private:
     double stuck_since_ = -1;
     double sidestep_until_ = 0;
     float sidestep_ = 1;
-    int shots_ = 0;
     std::string activity_;
 };
 
