@@ -44,7 +44,7 @@ private:
     }
 };
 
-struct BodySpec {
+struct BodySetup {
     bool kinematic = false;
     bool gravity = true;
     float mass = 1;
@@ -76,11 +76,11 @@ protected:
         return world.attach(std::move(object));
     }
 
-    engine::Rigidbody& add_body(engine::Object& object, BodySpec spec = {}) {
+    engine::Rigidbody& add_body(engine::Object& object, BodySetup setup = {}) {
         auto& body = object.add<engine::Rigidbody>();
-        body.is_kinematic = spec.kinematic;
-        body.use_gravity = spec.gravity;
-        body.mass = spec.mass;
+        body.is_kinematic = setup.kinematic;
+        body.use_gravity = setup.gravity;
+        body.mass = setup.mass;
         return body;
     }
 
