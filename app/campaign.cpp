@@ -3,6 +3,7 @@
 #include "app/campaign.hpp"
 
 #include "app/autoplay_player.hpp"
+#include "app/data_folder.hpp"
 #include "app/register_all_components.hpp"
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
@@ -39,34 +40,6 @@ constexpr double menu_limit = 30;
 constexpr double scene_limit = 10;
 // A campaign that needs more results than this is going round in circles.
 constexpr int result_limit = 200;
-
-// The data folder of the campaign: the one asked for, or a fresh temporary one removed at the end.
-class DataFolder {
-public:
-    explicit DataFolder(const fs::path& asked) {
-        if (!asked.empty()) {
-            fs::create_directories(asked);
-            path_ = asked;
-            return;
-        }
-        std::string pattern = (fs::temp_directory_path() / "zombie-mission-campaign-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "cannot make a temporary data folder");
-        path_ = pattern;
-        temporary_ = true;
-    }
-    ~DataFolder() {
-        if (!temporary_) return;
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-    bool temporary_ = false;
-};
 
 struct Result {
     int number = 0;
@@ -118,7 +91,7 @@ bool runs(const engine::Button& button, std::string_view operation, const engine
 class Campaign {
 public:
     Campaign(const CampaignOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err), data_(options.data_dir), app_(config()) {}
+        : options_(options), out_(out), err_(err), data_(options.data_dir, "campaign"), app_(config()) {}
 
     int run() {
         const std::string first = app_.scenes().build_list().empty() ? menu_scene : app_.scenes().build_list().front();

@@ -5,6 +5,7 @@
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "app/data_folder.hpp"
 #include "app/register_all_components.hpp"
 #include "platform/url_opener.hpp"
 
@@ -20,34 +21,6 @@ namespace fs = std::filesystem;
 
 // Longest a wait-for looks for its button before giving up.
 constexpr double wait_for_limit = 60;
-
-// The data folder of the run: the one asked for, or a fresh temporary one removed at the end.
-class DataFolder {
-public:
-    explicit DataFolder(const fs::path& asked) {
-        if (!asked.empty()) {
-            fs::create_directories(asked);
-            path_ = asked;
-            return;
-        }
-        std::string pattern = (fs::temp_directory_path() / "zombie-mission-sim-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "cannot make a temporary data folder");
-        path_ = pattern;
-        temporary_ = true;
-    }
-    ~DataFolder() {
-        if (!temporary_) return;
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-    bool temporary_ = false;
-};
 
 std::string log_line(engine::LogType type, const std::string& message) {
     std::string text = type == engine::LogType::log ? "log: " : "log: " + std::string(engine::to_string(type)) + ": ";
@@ -65,7 +38,7 @@ std::string seconds_text(double seconds) {
 class Runner {
 public:
     Runner(const RunOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), err_(err), data_(options.data_dir), report_(out), app_(config()) {}
+        : options_(options), err_(err), data_(options.data_dir, "sim"), report_(out), app_(config()) {}
 
     int run() {
         if (!start()) return exit_bad_input;
