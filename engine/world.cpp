@@ -327,6 +327,7 @@ void World::destroy_now(Object& object) {
         timers_.cancel_all(c);
         if (c.awoken_) guarded(c, "on_destroy", [&] { c.on_destroy(); });
     }
+    // A destruction step may have started a routine on its own object; it goes with it.
     scheduler_.stop_owned_by(&object);
     if (object.parent_) std::erase(object.parent_->children_, &object);
     else std::erase(roots_, &object);
