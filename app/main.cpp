@@ -1,13 +1,15 @@
-// The game executable: the headless runner (`sim`), the computer player (`autoplay`) and,
-// without a command, the default demo.
+// The game executable: the game window (`window`, and without a command when a display
+// exists), the headless runner (`sim`), the computer player (`autoplay`) and the default demo.
 #include "app/autoplay.hpp"
 #include "app/campaign.hpp"
 #include "app/default_demo.hpp"
 #include "app/runner.hpp"
 #include "app/script.hpp"
+#include "app/window_command.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -33,6 +35,10 @@ struct SimArguments {
     std::uint64_t seed = 1;
     double seconds = 3;
     bool verbose = false;
+    app::AdOptions ads;
+    std::string ad_networks_file;
+    std::string ad_faults_file;
+    std::string device_file;
 };
 
 void add_sim_options(CLI::App& sim, SimArguments& args) {
@@ -61,6 +67,23 @@ void add_sim_options(CLI::App& sim, SimArguments& args) {
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     sim.add_flag("--verbose", args.verbose, "Also print the engine's info log lines (warnings and errors are always printed)");
+    sim.add_option("--ad-networks", args.ad_networks_file, "Behaviour of the simulated ad networks (JSON; default: the bundled file)")
+        ->type_name("PATH")
+        ->check(CLI::ExistingFile);
+    sim.add_option("--ad-faults", args.ad_faults_file, "Faults the simulated ad networks play: late, twice, out of order, never (JSON)")
+        ->type_name("PATH")
+        ->check(CLI::ExistingFile);
+    sim.add_option("--device", args.device_file, "The simulated device's network: reachability and ping (JSON)")
+        ->type_name("PATH")
+        ->check(CLI::ExistingFile);
+    sim.add_flag("--unreachable", args.ads.unreachable, "The device reports no network");
+    sim.add_option("--remote-settings", args.ads.remote_settings, "Remote settings: a JSON file or an address fetched at start")
+        ->type_name("PATH|URL");
+    sim.add_option("--remote", args.ads.remote_values, "A remote setting over the others (VALUE as JSON when it parses, else text)")
+        ->type_name("KEY=VALUE");
+    sim.add_option("--ad-timeline", args.ads.timeline_file, "Write every ad SDK call, event and decision to a file ('-': print it)")
+        ->type_name("PATH");
+    sim.add_flag("--ad-report", args.ads.ad_report, "Print, for each ad placement that fired, what was decided and why");
 }
 
 std::string read_file(const std::string& path) {
@@ -88,6 +111,10 @@ app::RunOptions sim_options(const SimArguments& args) {
     options.seed = args.seed;
     options.tail_seconds = args.seconds;
     options.verbose = args.verbose;
+    options.ads = args.ads;
+    options.ads.ad_networks_file = args.ad_networks_file;
+    options.ads.ad_faults_file = args.ad_faults_file;
+    options.ads.device_file = args.device_file;
     return options;
 }
 
@@ -141,8 +168,10 @@ void add_campaign_options(CLI::App& campaign, app::CampaignOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     CLI::App cli{"zombie-mission: a first-person zombie-shooter mission game.\n"
-                 "Without a command it plays the default demo headless (mode 1, level 1) and prints what a player would see.",
+                 "Without a command it opens the game window when a display exists; otherwise it plays the default demo\n"
+                 "headless (mode 1, level 1) and prints what a player would see.",
                  "zombie-mission"};
     cli.require_subcommand(0, 1);
     SimArguments args;
@@ -154,6 +183,9 @@ int main(int argc, char** argv) {
     app::CampaignOptions campaign_options;
     CLI::App* campaign = cli.add_subcommand("campaign", "Play the game from a fresh install through the menus and every mission until mode 2 is won");
     add_campaign_options(*campaign, campaign_options);
+    app::WindowArguments window_args;
+    CLI::App* window_command = cli.add_subcommand("window", "Play the game in a window with mouse, keyboard or a gamepad");
+    app::add_window_options(*window_command, window_args);
 
     try {
         cli.parse(argc, argv);
@@ -162,9 +194,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        return usage_error(e.what(), sim->parsed() ? *sim : autoplay->parsed() ? *autoplay : campaign->parsed() ? *campaign : cli);
+        return usage_error(e.what(), sim->parsed()              ? *sim
+                                     : autoplay->parsed()       ? *autoplay
+                                     : campaign->parsed()       ? *campaign
+                                     : window_command->parsed() ? *window_command
+                                                                : cli);
     }
 
+    if (window_command->parsed()) return app::run_window_command(window_args, launched, std::cout, std::cerr);
     if (campaign->parsed()) return app::run_campaign(campaign_options, std::cout, std::cerr);
     if (autoplay->parsed()) {
         app::AutoplayOptions options = autoplay_args.options;
@@ -187,6 +224,8 @@ int main(int argc, char** argv) {
         } catch (const app::ScriptError& e) {
             return usage_error(e.what(), *sim);
         }
+    } else if (app::window_can_open()) {
+        return app::run_default_window(launched, std::cout, std::cerr);
     } else {
         options = app::default_demo();
     }

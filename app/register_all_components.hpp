@@ -1,6 +1,7 @@
 // Every component class that a scene of the game may name, from every layer above the engine.
 #pragma once
 
+#include "ads/register_ads_components.hpp"
 #include "game/register_game_components.hpp"
 #include "menus/register_menus_components.hpp"
 #include "platform/register_platform_components.hpp"
@@ -11,4 +12,5 @@ inline void register_all_components() {
     register_game_components();
     register_menus_components();
     register_promo_components();
+    register_ads_components();
 }

@@ -38,7 +38,7 @@ std::string seconds_text(double seconds) {
 class Runner {
 public:
     Runner(const RunOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), err_(err), data_(options.data_dir, "sim"), report_(out), app_(config()) {}
+        : options_(options), err_(err), report_out_(out), data_(options.data_dir, "sim"), report_(out), app_(config()) {}
 
     int run() {
         if (!start()) return exit_bad_input;
@@ -52,6 +52,7 @@ public:
         app_.shutdown();
         for (const auto& event : take_events())
             report_.line(app_, event);
+        finish_ad_session(app_, options_.ads, report_out_);
         return failures_ > 0 ? exit_failed : exit_ok;
     }
 
@@ -73,6 +74,12 @@ private:
     bool start() {
         for (const auto& setting : options_.settings)
             store(setting);
+        try {
+            apply_ad_options(app_, options_.ads);
+        } catch (const std::exception& e) {
+            err_ << "zombie-mission: " << e.what() << "\n";
+            return false;
+        }
         std::string scene;
         if (options_.scene)
             scene = *options_.scene;
@@ -131,6 +138,8 @@ private:
 
     std::vector<std::string> take_events() {
         std::vector<std::string> events = std::exchange(events_, {});
+        for (auto& toast : take_toast_lines(app_, toasts_reported_))
+            events.push_back(std::move(toast));
         for (; links_reported_ < links_.links().size(); ++links_reported_) {
             const std::string& link = links_.links()[links_reported_];
             events.push_back("open link " + link + (platform::is_web_link(link) ? "" : " (refused: only http and https links open)"));
@@ -221,11 +230,13 @@ private:
 
     const RunOptions& options_;
     std::ostream& err_;
+    std::ostream& report_out_;
     DataFolder data_;
     ScreenReport report_;
     platform::RecordingUrlOpener links_;
     std::vector<std::string> events_;
     std::size_t links_reported_ = 0;
+    std::size_t toasts_reported_ = 0;
     int failures_ = 0;
     engine::Application app_; // last: it goes first, while the folder and the sink still exist
 };

@@ -1,6 +1,7 @@
 // The headless runner: a starting scene, saved values and a script of player actions, reported as a player sees them.
 #pragma once
 
+#include "app/ad_session.hpp"
 #include "app/script.hpp"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ struct RunOptions {
     // How long the game runs on after the last step.
     double tail_seconds = 3;
     bool verbose = false;
+    AdOptions ads;
 };
 
 // Exit statuses of a run.

@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
 namespace engine {
@@ -38,6 +39,7 @@ void register_engine_components() {
     registry.add<Canvas>();
     registry.add<Image>();
     registry.add<Text>();
+    registry.add<RectTransform>();
 }
 
 } // namespace engine

@@ -60,6 +60,7 @@ engine::Routine<void> ExplosiveObject::blast() {
     destroy_linked_objects();
     set_mesh_shown(false);
     if (aSource) {
+        aSource->pitch = app().random().range(lowest_pitch, 1.0f) * app().time().time_scale();
         aSource->play();
         audioPlayed = true;
     }

@@ -23,6 +23,8 @@ public:
     static void describe(engine::ClassBuilder<ExplosiveObject>& c);
     static constexpr float upward_lift = 3.0f;
     static constexpr double destroyed_check_interval = 0.2;
+    // Each blast sounds a little different, and slowed with the game in bullet time.
+    static constexpr float lowest_pitch = 0.75f;
     // The name the scene's weapon-effects player knows the blast by.
     static constexpr std::string_view explosion_effect = "explosion";
 

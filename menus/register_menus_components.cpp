@@ -5,6 +5,7 @@
 #include "menus/main_menu_buttons_tk.hpp"
 #include "menus/popup_handler_tk.hpp"
 #include "menus/privacy_panel_tk.hpp"
+#include "menus/settings_panel.hpp"
 #include "menus/daily_bonus.hpp"
 #include "menus/general_script.hpp"
 #include "menus/gun_selection.hpp"
@@ -31,4 +32,5 @@ void register_menus_components() {
     registry.add<TimeManagement>();
     registry.add<DailyBonus>();
     registry.add<ShareScreenScript_TK>();
+    registry.add<SettingsPanel>();
 }

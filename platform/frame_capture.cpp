@@ -4,7 +4,9 @@
 #include "engine/application.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +18,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint8_t background[3] = {24, 24, 28};
-constexpr float image_units = 100;
 constexpr float letter_width = 0.5f;
-
-struct Box {
-    float left, top, right, bottom; // frame pixels
-};
 
 struct CurrentCapture {
     std::shared_ptr<FrameCapture> capture = std::make_shared<SoftwareUiFrame>();
@@ -31,22 +28,8 @@ class Painter {
 public:
     explicit Painter(engine::Texture& frame) : frame_(frame) {}
 
-    Box box_of(const engine::Object& object, float units_wide, float units_high) const {
-        const engine::Mat4 world = object.transform().local_to_world();
-        const float scale_x = glm::length(engine::Vec3(world[0]));
-        const float scale_y = glm::length(engine::Vec3(world[1]));
-        const engine::Vec3 centre = object.transform().position();
-        const float per_unit_x = static_cast<float>(frame_.width) / SoftwareUiFrame::canvas_width;
-        const float per_unit_y = static_cast<float>(frame_.height) / SoftwareUiFrame::canvas_height;
-        const float cx = static_cast<float>(frame_.width) / 2 + centre.x * per_unit_x;
-        const float cy = static_cast<float>(frame_.height) / 2 - centre.y * per_unit_y;
-        const float half_w = units_wide * scale_x * per_unit_x / 2;
-        const float half_h = units_high * scale_y * per_unit_y / 2;
-        return {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
-    }
-
     // `picture` (optional) is stretched over the box; `colour` tints it, or fills the box alone.
-    void fill(const Box& box, engine::Color colour, const engine::Sprite* picture = nullptr) {
+    void fill(const engine::LayoutBox& box, engine::Color colour, const engine::Sprite* picture = nullptr) {
         const int x0 = std::max(0, static_cast<int>(std::floor(box.left)));
         const int y0 = std::max(0, static_cast<int>(std::floor(box.top)));
         const int x1 = std::min(frame_.width, static_cast<int>(std::ceil(box.right)));
@@ -96,22 +79,35 @@ bool usable_picture(const std::shared_ptr<const engine::Sprite>& sprite) {
            texture.pixels.size() >= texture.byte_size();
 }
 
-void draw_object(Painter& painter, const engine::Object& object) {
+engine::LayoutBox text_block(const engine::Object& object, const engine::Text& text, const engine::LayoutBox& box) {
+    const auto size = static_cast<float>(text.font_size);
+    const float width = size * letter_width * static_cast<float>(text.text.size()) * box.units.x;
+    const float height = size * box.units.y;
+    const auto* rect = object.get<engine::RectTransform>();
+    const engine::TextAlign align = rect ? rect->text_align : engine::TextAlign::center;
+    const float centre_y = box.centre().y;
+    float left = box.centre().x - width / 2;
+    if (align == engine::TextAlign::left) left = box.left;
+    if (align == engine::TextAlign::right) left = box.right - width;
+    return {left, centre_y - height / 2, left + width, centre_y + height / 2, box.units};
+}
+
+void draw_object(Painter& painter, const engine::Object& object, const engine::LayoutBox& parent) {
     if (!engine::ui_visible(object)) return;
+    const engine::LayoutBox box = engine::place_in(object, parent);
     for (const auto& component : object.components()) {
         if (!component->enabled()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
-            Box box = painter.box_of(object, image_units, image_units);
-            if (image->filled) box.right = box.left + (box.right - box.left) * std::clamp(image->fill_amount, 0.0f, 1.0f);
-            painter.fill(box, image->color, usable_picture(image->runtime_sprite) ? image->runtime_sprite.get() : nullptr);
+            engine::LayoutBox shown = box;
+            if (image->filled) shown.right = shown.left + shown.width() * std::clamp(image->fill_amount, 0.0f, 1.0f);
+            painter.fill(shown, image->color, usable_picture(image->runtime_sprite) ? image->runtime_sprite.get() : nullptr);
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
             if (text->text.empty()) continue;
-            const auto size = static_cast<float>(text->font_size);
-            painter.fill(painter.box_of(object, size * letter_width * static_cast<float>(text->text.size()), size), text->color);
+            painter.fill(text_block(object, *text, box), text->color);
         }
     }
     for (const engine::Object* child : object.children())
-        draw_object(painter, *child);
+        draw_object(painter, *child, box);
 }
 
 } // namespace
@@ -144,8 +140,9 @@ engine::Texture SoftwareUiFrame::capture(engine::Application& app) {
         return a->get<engine::Canvas>()->sort_order < b->get<engine::Canvas>()->sort_order;
     });
     Painter painter(frame);
+    const engine::LayoutBox screen = engine::screen_box(static_cast<float>(width_), static_cast<float>(height_));
     for (const engine::Object* canvas : canvases)
-        draw_object(painter, *canvas);
+        draw_object(painter, *canvas, screen);
     return frame;
 }
 

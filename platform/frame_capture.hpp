@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/texture.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <memory>
 
@@ -21,16 +22,17 @@ public:
     virtual engine::Texture capture(engine::Application& app) = 0;
 };
 
-// The visible UI as flat shapes: canvases by sort order, each object over its parent.
-// Canvas space is 960 x 540 units around the screen's centre, y up, stretched to the
-// frame. An image is a box of 100 x 100 units at its world position, times its world
-// scale, in its colour (its run-time picture tinted by that colour, when it has one; a
-// filled image only up to its fill amount, from the left). A text is a block in its colour,
-// half its font size wide per letter and its font size high.
+// The visible UI as flat shapes: canvases by sort order, each object over its parent,
+// placed by engine/ui/ui_layout.hpp (a RectTransform's rectangle, or else a box of 100 x 100
+// canvas units at its position from its parent's centre, times its scale; the 960 x 540
+// reference canvas scaled to fit the frame). An image fills its box in its colour (its
+// run-time picture tinted by that colour, when it has one; a filled image only up to its
+// fill amount, from the left). A text is a block in its colour, half its font size wide per
+// letter and its font size high, across its box as its RectTransform aligns it.
 class SoftwareUiFrame final : public FrameCapture {
 public:
-    static constexpr float canvas_width = 960;
-    static constexpr float canvas_height = 540;
+    static constexpr float canvas_width = engine::canvas_reference_width;
+    static constexpr float canvas_height = engine::canvas_reference_height;
 
     explicit SoftwareUiFrame(int width = 640, int height = 360);
     int screen_width() const override { return width_; }

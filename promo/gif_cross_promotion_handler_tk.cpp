@@ -29,7 +29,7 @@ bool& GifCrossPromotionHandler_TK::_updatesChecked() { return engine::class_wide
 void GifCrossPromotionHandler_TK::start() {
     if (!SplashLoadCrossPromotion) PromoImage->set_active(false);
     const promo::PromoConfig& config = promo::promo_config();
-    if (!config.showAds && !config.TestingInEditor) {
+    if (!config.show_ads() && !config.TestingInEditor) {
         if (engine::Object* panel = PromoImage->parent()) panel->set_active(false);
         return;
     }

@@ -29,7 +29,7 @@ bool& NativeAdsHandler::_updatesChecked() { return engine::class_wide<NativePane
 void NativeAdsHandler::start() {
     if (!SplashLoadCrossPromotion) PromoImage->set_active(false);
     const promo::PromoConfig& config = promo::promo_config();
-    if (!config.showAds && !config.TestingInEditor) return;
+    if (!config.show_ads() && !config.TestingInEditor) return;
     configFileUrl = config.nativeAdsLink;
     if (NativeAdsUtils::ConfigFileExists()) {
         loadConfig();

@@ -19,10 +19,13 @@ struct PromoConfig {
     bool TestingInEditor = false;
     // The remote setting "showAds"; the bundled remote settings switch promotion on.
     bool showAds = true;
+    // Reads "showAds" live once the ad configuration has started; until then `showAds` holds.
+    std::function<bool()> remote_show_ads;
     // The platform's reachability flag; empty reads as reachable.
     std::function<bool()> internet_reachable;
 
     bool reachable() const { return !internet_reachable || internet_reachable(); }
+    bool show_ads() const { return remote_show_ads ? remote_show_ads() : showAds; }
 };
 
 // The running application's promotion settings.

@@ -17,6 +17,7 @@ struct OneShot {
     float spatial_blend = 1; // 0 flat, 1 fully positional
     float min_distance = 1;
     float max_distance = 500;
+    float pitch = 1;
 };
 
 // Nothing plays for an empty clip name.

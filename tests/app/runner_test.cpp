@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -221,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"sim", "--script", "/no/such/script"}, "/no/such/script"}));
 
 TEST(Runner, DefaultDemoPlaysTheMissionOpeningAndAPause) {
+    // With a display the executable opens the game window instead.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
     const auto result = test::run_runner({});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     const auto lines = test::lines_of(result.out);

@@ -3,6 +3,7 @@
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "support/probe.hpp"
 
@@ -127,6 +128,38 @@ TEST_F(SoftwareFrame, DrawsATextAsABlockOfItsLengthAndSize) {
     EXPECT_EQ(at(120, 292), background);
     text.text.clear();
     EXPECT_EQ(at(120, 280), background);
+}
+
+// A RectTransform places a box by its anchors: a 96 x 54 unit box in the top-right corner,
+// 24 units in, is 64 x 36 pixels from (592, 16) of a 640 x 360 frame; a left-aligned text
+// starts at the left of its rectangle.
+TEST_F(SoftwareFrame, PlacesAnchoredObjectsByTheirRectangles) {
+    auto& ui = canvas("ui");
+    auto& corner = image(ui, "corner", {300, -150, 0}, {1, 0, 0, 1});
+    auto& rect = corner.object().add<engine::RectTransform>();
+    rect.anchor_min = rect.anchor_max = rect.pivot = {1, 1};
+    rect.offset = {-24, -24};
+    rect.size = {96, 54};
+    EXPECT_EQ(at(560, 20), red);
+    EXPECT_EQ(at(622, 50), red);
+    EXPECT_EQ(at(554, 20), background);
+    EXPECT_EQ(at(560, 54), background);
+    EXPECT_EQ(at(520, 280), background) << "the transform position no longer places it";
+
+    engine::Object& label = app.world().create("label", &ui);
+    auto& label_rect = label.add<engine::RectTransform>();
+    label_rect.anchor_min = {0, 0};
+    label_rect.anchor_max = {0.5f, 0};
+    label_rect.pivot = {0, 0};
+    label_rect.size = {0, 60};
+    label_rect.text_align = engine::TextAlign::left;
+    auto& text = label.add<engine::Text>();
+    text.text = "abcd";
+    text.font_size = 30;
+    text.color = {0, 1, 0, 1};
+    EXPECT_EQ(at(2, 340), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(38, 340), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(42, 340), background);
 }
 
 TEST(FrameCapture, ARunCanPutInItsOwnScreenSource) {

@@ -1,0 +1,28 @@
+// The `window` command: the game in a window, driven by the player or by a script, and its
+// frames-per-second bench; also what runs without a command when a display exists.
+#pragma once
+
+#include "window/window_options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <ostream>
+
+namespace app {
+
+struct WindowArguments {
+    window::WindowOptions options;
+    window::BenchOptions bench;
+    bool run_bench = false;
+    std::uint64_t seed = 0;
+};
+
+void add_window_options(CLI::App& command, WindowArguments& args);
+int run_window_command(WindowArguments args, std::chrono::steady_clock::time_point launched, std::ostream& out, std::ostream& err);
+
+// Without a command: the window when one can be opened here, the headless demo otherwise.
+bool window_can_open();
+int run_default_window(std::chrono::steady_clock::time_point launched, std::ostream& out, std::ostream& err);
+
+} // namespace app

@@ -1,0 +1,46 @@
+// The one placement rule of UI objects on a screen, shared by the headless frame and the window's renderer.
+#pragma once
+
+#include "engine/math.hpp"
+
+namespace engine {
+
+class Object;
+
+// A canvas is laid out in units of a 960 x 540 reference screen, scaled so that all of the
+// reference area fits: the longer side of a wider or squarer screen shows more units.
+inline constexpr float canvas_reference_width = 960;
+inline constexpr float canvas_reference_height = 540;
+// An object without a RectTransform is a box of this many units each way, times its scale,
+// centred at its position from its parent's centre.
+inline constexpr float legacy_box_units = 100;
+
+// A rectangle of screen pixels, origin top-left, y down.
+struct LayoutBox {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    // Screen pixels per canvas unit inside the box: the canvas scale times every scale above.
+    Vec2 units{1, 1};
+
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
+    Vec2 centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    bool contains(Vec2 p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+};
+
+// Screen pixels per canvas unit.
+float canvas_scale(float screen_width, float screen_height);
+// The whole screen, as the box a canvas fills.
+LayoutBox screen_box(float screen_width, float screen_height);
+
+// Where `object` lies inside `parent`, the box of its parent object (the screen for a canvas
+// or a root). A canvas without a RectTransform fills its parent.
+LayoutBox place_in(const Object& object, const LayoutBox& parent);
+
+// The box of `object` on a screen of this size, placed through each object from its
+// top-most canvas (or its root, when no canvas is above it) down.
+LayoutBox layout_box(const Object& object, float screen_width, float screen_height);
+
+} // namespace engine

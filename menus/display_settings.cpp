@@ -1,0 +1,33 @@
+// Reading and writing the player's settings.
+#include "menus/display_settings.hpp"
+
+#include "engine/store/key_value_store.hpp"
+
+#include <algorithm>
+
+namespace menus {
+
+DisplaySettings read_display_settings(const engine::KeyValueStore& store) {
+    using S = DisplaySettings;
+    DisplaySettings s;
+    s.mouse_sensitivity_percent = std::clamp(settings_keys::mouse_sensitivity.get(store), S::min_mouse_sensitivity, S::max_mouse_sensitivity);
+    s.invert_look = settings_keys::invert_look.get(store) != 0;
+    s.field_of_view = std::clamp(settings_keys::field_of_view.get(store), S::min_field_of_view, S::max_field_of_view);
+    s.fullscreen = settings_keys::fullscreen.get(store) != 0;
+    s.window.width = std::clamp(settings_keys::window_width.get(store), S::min_window_side, S::max_window_side);
+    s.window.height = std::clamp(settings_keys::window_height.get(store), S::min_window_side, S::max_window_side);
+    s.master_volume_percent = std::clamp(settings_keys::master_volume.get(store), 0, 100);
+    return s;
+}
+
+void save_display_settings(engine::KeyValueStore& store, const DisplaySettings& s) {
+    settings_keys::mouse_sensitivity.set(store, s.mouse_sensitivity_percent);
+    settings_keys::invert_look.set(store, s.invert_look ? 1 : 0);
+    settings_keys::field_of_view.set(store, s.field_of_view);
+    settings_keys::fullscreen.set(store, s.fullscreen ? 1 : 0);
+    settings_keys::window_width.set(store, s.window.width);
+    settings_keys::window_height.set(store, s.window.height);
+    settings_keys::master_volume.set(store, s.master_volume_percent);
+}
+
+} // namespace menus

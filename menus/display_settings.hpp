@@ -1,0 +1,55 @@
+// The player's settings of the desktop build (mouse, view, window, sound), saved in the store
+// under keys of their own; the window and the audio read them from here.
+#pragma once
+
+#include "game/store_keys.hpp"
+
+#include <array>
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace menus {
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The sizes the settings panel steps through, smallest first.
+inline constexpr std::array<WindowSize, 6> window_sizes{{{800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}}};
+
+struct DisplaySettings {
+    int mouse_sensitivity_percent = 100;
+    bool invert_look = false;
+    int field_of_view = 60; // vertical, degrees
+    bool fullscreen = false;
+    WindowSize window{1280, 720};
+    int master_volume_percent = 100;
+
+    static constexpr int min_mouse_sensitivity = 10, max_mouse_sensitivity = 300;
+    static constexpr int min_field_of_view = 50, max_field_of_view = 110;
+    static constexpr int min_window_side = 320, max_window_side = 7680;
+
+    float mouse_sensitivity() const { return static_cast<float>(mouse_sensitivity_percent) / 100.0f; }
+    float master_volume() const { return static_cast<float>(master_volume_percent) / 100.0f; }
+    bool operator==(const DisplaySettings&) const = default;
+};
+
+namespace settings_keys {
+inline const store_keys::IntKey mouse_sensitivity{"settings_mouse_sensitivity", 100}; // percent
+inline const store_keys::IntKey invert_look{"settings_invert_look", 0};
+inline const store_keys::IntKey field_of_view{"settings_fov", 60};
+inline const store_keys::IntKey fullscreen{"settings_fullscreen", 0};
+inline const store_keys::IntKey window_width{"settings_window_width", 1280};
+inline const store_keys::IntKey window_height{"settings_window_height", 720};
+inline const store_keys::IntKey master_volume{"settings_master_volume", 100}; // percent
+} // namespace settings_keys
+
+// The saved settings, each missing one at its default and each out of range brought into it.
+DisplaySettings read_display_settings(const engine::KeyValueStore& store);
+void save_display_settings(engine::KeyValueStore& store, const DisplaySettings& settings);
+
+} // namespace menus

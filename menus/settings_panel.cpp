@@ -1,0 +1,127 @@
+// The settings panel's buttons and value texts.
+#include "menus/settings_panel.hpp"
+
+#include "engine/application.hpp"
+#include "engine/ui/text.hpp"
+#include "game/scene_lookup.hpp"
+#include "menus/menu_lookup.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using menus::DisplaySettings;
+
+std::string on_off(bool on) { return on ? "On" : "Off"; }
+
+void show_text(const engine::ObjectRef& target, std::string_view field, std::string text) {
+    game::component_of<engine::Text>(game::required(target, field)).text = std::move(text);
+}
+
+// The list's size after `size` when stepping up, before it when stepping down; a size not in
+// the list steps to its nearest neighbour that way.
+menus::WindowSize step_window(menus::WindowSize size, int steps) {
+    const auto& sizes = menus::window_sizes;
+    const auto area = [](menus::WindowSize s) { return static_cast<long>(s.width) * s.height; };
+    auto at = std::find(sizes.begin(), sizes.end(), size);
+    long index = 0;
+    if (at != sizes.end()) {
+        index = (at - sizes.begin()) + steps;
+    } else {
+        const auto larger = std::find_if(sizes.begin(), sizes.end(), [&](menus::WindowSize s) { return area(s) > area(size); });
+        const long first_larger = larger - sizes.begin();
+        index = steps > 0 ? first_larger + steps - 1 : first_larger + steps;
+    }
+    return sizes[static_cast<std::size_t>(std::clamp(index, 0L, static_cast<long>(sizes.size()) - 1))];
+}
+
+} // namespace
+
+void SettingsPanel::describe(engine::ClassBuilder<SettingsPanel>& c) {
+    c.field("mouse_sensitivity_text", &SettingsPanel::mouse_sensitivity_text)
+        .field("invert_look_text", &SettingsPanel::invert_look_text)
+        .field("field_of_view_text", &SettingsPanel::field_of_view_text)
+        .field("fullscreen_text", &SettingsPanel::fullscreen_text)
+        .field("window_size_text", &SettingsPanel::window_size_text)
+        .field("master_volume_text", &SettingsPanel::master_volume_text)
+        .field("click", &SettingsPanel::click);
+    c.operation("open", &SettingsPanel::open)
+        .operation("close", &SettingsPanel::close)
+        .operation("change_mouse_sensitivity", &SettingsPanel::change_mouse_sensitivity)
+        .operation("toggle_invert_look", &SettingsPanel::toggle_invert_look)
+        .operation("change_field_of_view", &SettingsPanel::change_field_of_view)
+        .operation("toggle_fullscreen", &SettingsPanel::toggle_fullscreen)
+        .operation("change_window_size", &SettingsPanel::change_window_size)
+        .operation("change_master_volume", &SettingsPanel::change_master_volume);
+}
+
+void SettingsPanel::start() { show(menus::read_display_settings(app().store())); }
+
+void SettingsPanel::open() {
+    click_sound();
+    object().set_active(true);
+    show(menus::read_display_settings(app().store()));
+}
+
+void SettingsPanel::close() {
+    click_sound();
+    object().set_active(false);
+}
+
+void SettingsPanel::change_mouse_sensitivity(int steps) {
+    DisplaySettings s = menus::read_display_settings(app().store());
+    s.mouse_sensitivity_percent = std::clamp(s.mouse_sensitivity_percent + steps * mouse_sensitivity_step, DisplaySettings::min_mouse_sensitivity,
+                                             DisplaySettings::max_mouse_sensitivity);
+    change(s);
+}
+
+void SettingsPanel::toggle_invert_look() {
+    DisplaySettings s = menus::read_display_settings(app().store());
+    s.invert_look = !s.invert_look;
+    change(s);
+}
+
+void SettingsPanel::change_field_of_view(int steps) {
+    DisplaySettings s = menus::read_display_settings(app().store());
+    s.field_of_view =
+        std::clamp(s.field_of_view + steps * field_of_view_step, DisplaySettings::min_field_of_view, DisplaySettings::max_field_of_view);
+    change(s);
+}
+
+void SettingsPanel::toggle_fullscreen() {
+    DisplaySettings s = menus::read_display_settings(app().store());
+    s.fullscreen = !s.fullscreen;
+    change(s);
+}
+
+void SettingsPanel::change_window_size(int steps) {
+    DisplaySettings s = menus::read_display_settings(app().store());
+    s.window = step_window(s.window, steps);
+    change(s);
+}
+
+void SettingsPanel::change_master_volume(int steps) {
+    DisplaySettings s = menus::read_display_settings(app().store());
+    s.master_volume_percent = std::clamp(s.master_volume_percent + steps * master_volume_step, 0, 100);
+    change(s);
+}
+
+void SettingsPanel::change(const DisplaySettings& settings) {
+    click_sound();
+    menus::save_display_settings(app().store(), settings);
+    show(settings);
+}
+
+void SettingsPanel::show(const DisplaySettings& s) {
+    show_text(mouse_sensitivity_text, "mouse_sensitivity_text", std::to_string(s.mouse_sensitivity_percent) + "%");
+    show_text(invert_look_text, "invert_look_text", on_off(s.invert_look));
+    show_text(field_of_view_text, "field_of_view_text", std::to_string(s.field_of_view) + "\u00B0");
+    show_text(fullscreen_text, "fullscreen_text", on_off(s.fullscreen));
+    show_text(window_size_text, "window_size_text", std::to_string(s.window.width) + " \u00D7 " + std::to_string(s.window.height));
+    show_text(master_volume_text, "master_volume_text", std::to_string(s.master_volume_percent) + "%");
+}
+
+void SettingsPanel::click_sound() {
+    if (click) menus::click_when_sound_on(app(), click, "click");
+}

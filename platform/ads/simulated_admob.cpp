@@ -1,0 +1,36 @@
+// The simulated AdMob network: it keeps every banner view and interstitial it made, as the
+// SDK does, so an answer still pending always finds its object.
+#include "platform/ads/simulators.hpp"
+
+#include <vector>
+
+namespace platform::ads {
+
+namespace {
+
+class SimulatedAdmob final : public Admob {
+public:
+    explicit SimulatedAdmob(SimulatorCore& core) : core_(core), rewarded_(make_simulated_rewarded_video(core)) {}
+
+    std::shared_ptr<AdmobBannerView> create_banner(const std::string& unit_id, BannerSize size, AdPosition position) override {
+        return banners_.emplace_back(make_simulated_banner(core_, unit_id, size, position));
+    }
+
+    std::shared_ptr<AdmobInterstitial> create_interstitial(const std::string& unit_id) override {
+        return interstitials_.emplace_back(make_simulated_interstitial(core_, unit_id));
+    }
+
+    AdmobRewardedVideo& rewarded_video() override { return *rewarded_; }
+
+private:
+    SimulatorCore& core_;
+    std::unique_ptr<AdmobRewardedVideo> rewarded_;
+    std::vector<std::shared_ptr<AdmobBannerView>> banners_;
+    std::vector<std::shared_ptr<AdmobInterstitial>> interstitials_;
+};
+
+} // namespace
+
+std::unique_ptr<Admob> make_simulated_admob(SimulatorCore& core) { return std::make_unique<SimulatedAdmob>(core); }
+
+} // namespace platform::ads

@@ -1,0 +1,20 @@
+// Private to the simulators: the four simulated networks, made on one shared core.
+#pragma once
+
+#include "platform/ads/ad_networks.hpp"
+#include "platform/ads/simulator_core.hpp"
+
+#include <memory>
+#include <string>
+
+namespace platform::ads {
+
+std::shared_ptr<AdmobBannerView> make_simulated_banner(SimulatorCore& core, const std::string& unit_id, BannerSize size, AdPosition position);
+std::shared_ptr<AdmobInterstitial> make_simulated_interstitial(SimulatorCore& core, const std::string& unit_id);
+std::unique_ptr<AdmobRewardedVideo> make_simulated_rewarded_video(SimulatorCore& core);
+std::unique_ptr<Admob> make_simulated_admob(SimulatorCore& core);
+std::unique_ptr<UnityAds> make_simulated_unity_ads(SimulatorCore& core);
+std::unique_ptr<AppLovin> make_simulated_applovin(SimulatorCore& core);
+std::unique_ptr<Chartboost> make_simulated_chartboost(SimulatorCore& core);
+
+} // namespace platform::ads

@@ -1,0 +1,82 @@
+// Zombie figures: which part is which limb, and how the limbs swing in a walk.
+#include "window/render/zombie_figure.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+
+using window::Limb;
+
+struct Named {
+    const char* name;
+    Limb limb;
+};
+
+class LimbNames : public ::testing::TestWithParam<Named> {};
+
+TEST_P(LimbNames, AreReadFromTheRagdollPartNames) { EXPECT_EQ(window::limb_of(GetParam().name), GetParam().limb); }
+
+INSTANTIATE_TEST_SUITE_P(Parts, LimbNames,
+                         ::testing::Values(Named{"LeftArm", Limb::left_arm}, Named{"RightArm", Limb::right_arm}, Named{"LeftLeg", Limb::left_leg},
+                                           Named{"RightLeg", Limb::right_leg}, Named{"left_leg_lower", Limb::left_leg}, Named{"Hips", Limb::none},
+                                           Named{"Head", Limb::none}, Named{"Chest", Limb::none}, Named{"Legs", Limb::none},
+                                           Named{"LeftRightArm", Limb::none}));
+
+TEST(ZombieWalk, LegsSwingAgainstEachOtherAndEachArmAgainstItsLeg) {
+    const float phase = 1.1f;
+    const float left_leg = window::limb_swing_degrees(Limb::left_leg, phase, 1);
+    const float right_leg = window::limb_swing_degrees(Limb::right_leg, phase, 1);
+    const float left_arm = window::limb_swing_degrees(Limb::left_arm, phase, 1);
+    const float right_arm = window::limb_swing_degrees(Limb::right_arm, phase, 1);
+    EXPECT_GT(left_leg, 0);
+    EXPECT_FLOAT_EQ(left_leg, -right_leg);
+    const float reach = window::limb_swing_degrees(Limb::left_arm, 0, 1);
+    EXPECT_LT(left_arm, reach);
+    EXPECT_GT(right_arm, reach);
+}
+
+TEST(ZombieWalk, AStandingZombieHoldsItsLegsStillAndItsArmsOut) {
+    for (const float phase : {0.0f, 0.7f, 2.5f}) {
+        EXPECT_FLOAT_EQ(window::limb_swing_degrees(Limb::left_leg, phase, 0), 0);
+        EXPECT_FLOAT_EQ(window::limb_swing_degrees(Limb::right_leg, phase, 0), 0);
+        EXPECT_GT(window::limb_swing_degrees(Limb::left_arm, phase, 0), 30);
+        EXPECT_FLOAT_EQ(window::limb_swing_degrees(Limb::none, phase, 1), 0);
+    }
+}
+
+TEST(ZombieWalk, ALegSwungForwardHasItsFootInFrontAndItsHipInPlace) {
+    const engine::Vec3 center{0.12f, 0.45f, 0};
+    const engine::Vec3 size{0.15f, 0.85f, 0.15f};
+    const engine::Mat4 m = window::part_matrix(engine::Mat4(1), center, size, 30);
+    const engine::Vec3 hip = engine::Vec3(m * engine::Vec4(0, 0.5f, 0, 1));
+    const engine::Vec3 foot = engine::Vec3(m * engine::Vec4(0, -0.5f, 0, 1));
+    EXPECT_NEAR(hip.y, 0.875f, 1e-5);
+    EXPECT_NEAR(hip.z, 0, 1e-5);
+    // 0.85 m of leg turned 30 degrees about the hip.
+    EXPECT_NEAR(foot.z, 0.425f, 1e-4);
+    EXPECT_NEAR(foot.y, 0.875f - 0.85f * std::cos(glm::radians(30.0f)), 1e-4);
+}
+
+TEST(ZombieFigure, TheStandingFigureHasAHeadOnTopAndLegsBelowTheHips) {
+    float head = 0, hips = 0, legs = 10;
+    for (const auto& part : window::standing_figure()) {
+        if (part.name == "Head") head = part.center.y;
+        if (part.name == "Hips") hips = part.center.y;
+        if (window::limb_of(part.name) == Limb::left_leg || window::limb_of(part.name) == Limb::right_leg) legs = std::min(legs, part.center.y);
+    }
+    EXPECT_GT(head, hips);
+    EXPECT_LT(legs, hips);
+    EXPECT_EQ(window::standing_figure().size(), 7u);
+}
+
+TEST(ZombieFigure, ClothesAreDarkerThanTheSkinAndTheHeadLighter) {
+    const engine::Vec4 skin{0.4f, 0.5f, 0.3f, 1};
+    EXPECT_LT(window::part_color("LeftLeg", skin).g, skin.g);
+    EXPECT_LT(window::part_color("Chest", skin).g, skin.g);
+    EXPECT_GT(window::part_color("Head", skin).g, skin.g);
+    EXPECT_EQ(window::part_color("LeftArm", skin), skin);
+}
+
+} // namespace

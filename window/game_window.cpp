@@ -1,0 +1,270 @@
+// The window build's run: making the application, feeding it input, drawing its frames.
+#include "window/game_window.hpp"
+
+#include "app/register_all_components.hpp"
+#include "engine/application.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "platform/ads/simulated_ad_networks.hpp"
+#include "platform/url_opener.hpp"
+#include "window/audio/sdl_audio_backend.hpp"
+#include "window/frame_readback.hpp"
+#include "window/gl.hpp"
+#include "window/mission_controls.hpp"
+#include "window/sdl_input.hpp"
+#include "window/ui/ui_renderer.hpp"
+#include "window/ui/ui_tree.hpp"
+#include "window/window_frame_capture.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <random>
+
+namespace window {
+
+namespace {
+
+constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::uint64_t seed_of(const WindowOptions& options) {
+    if (options.seed) return *options.seed;
+    if (!options.script_file.empty()) return 1;
+    return std::random_device{}();
+}
+
+} // namespace
+
+GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& err)
+    : options_(options), err_(err), window_("Zombie Mission", WindowShape{options.width, options.height, options.fullscreen, vsync}) {
+    register_all_components();
+    links_ = std::make_unique<platform::DesktopUrlOpener>();
+    engine::ApplicationConfig config;
+    config.content_dir = options_.content_dir;
+    config.persistent_dir = options_.data_dir;
+    config.platform = engine::PlatformKind::desktop;
+    config.url_opener = links_.get();
+    config.seed = seed_of(options_);
+    config.log_sink = [this](engine::LogType type, const std::string& message) {
+        if (type == engine::LogType::log && !options_.verbose) return;
+        err_ << (type == engine::LogType::log ? "log: " : std::string(engine::to_string(type)) + ": ") << message << "\n";
+    };
+    app_ = std::make_unique<engine::Application>(std::move(config));
+    audio_ = std::make_unique<SdlAudioBackend>();
+    app_->audio().set_backend(audio_.get());
+    renderer_ = std::make_unique<SceneRenderer>();
+    ui_ = std::make_unique<UiRenderer>(font_file);
+    pads_ = std::make_unique<GamePads>();
+    // The player closes ads here; only headless runs let them close by themselves.
+    platform::ads::simulated_ad_networks(*app_).set_auto_close(false);
+    platform::use_frame_capture(*app_, std::make_shared<WindowFrameCapture>(
+                                           [this] {
+                                               render(1);
+                                               return read_frame();
+                                           },
+                                           [this](int& width, int& height) { drawable_size(width, height); }));
+    if (options_.prepare) options_.prepare(*app_);
+}
+
+GameWindow::~GameWindow() {
+    if (app_) app_->audio().set_backend(nullptr);
+}
+
+void GameWindow::start(const std::string& scene) {
+    std::string name = scene;
+    if (name.empty() && !app_->scenes().build_list().empty()) name = app_->scenes().build_list().front();
+    app_->scenes().load_now(name);
+    frames_.push(collector_.collect(*app_));
+}
+
+bool GameWindow::poll_events() {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_WINDOWEVENT: handle_window_event(event); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat) break;
+            if (const auto key = device_key_of_scancode(event.key.keysym.scancode)) input_.key(*key, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouse_look_) {
+                input_.mouse_moved(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+            } else {
+                float x = static_cast<float>(event.motion.x), y = static_cast<float>(event.motion.y);
+                to_pixels(x, y);
+                ui_->pointer_moved(*app_, x, y);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: handle_pointer(event); break;
+        case SDL_MOUSEWHEEL:
+            if (MissionControls::in_play(*app_)) input_.wheel(static_cast<float>(event.wheel.y));
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED: pads_->handle(event); break;
+        default: break;
+        }
+    }
+    input_.pad(pads_->state());
+    return open;
+}
+
+void GameWindow::handle_window_event(const SDL_Event& event) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused_ = false;
+        input_.release_all();
+        // Switching away from the game is the phone's home button: the mission pauses.
+        MissionControls::pause(*app_);
+        update_mouse_mode();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    default: break;
+    }
+}
+
+void GameWindow::handle_pointer(const SDL_Event& event) {
+    const std::optional<DeviceKey> key = device_key_of_mouse_button(event.button.button);
+    if (!key) return;
+    float x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
+    to_pixels(x, y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (*key == DeviceKey::mouse_left && !mouse_look_) {
+            pointer_down(x, y);
+            return;
+        }
+        if (mouse_look_ || MissionControls::in_play(*app_)) input_.key(*key, true);
+        return;
+    }
+    if (*key == DeviceKey::mouse_left && !mouse_look_) {
+        pointer_up(x, y);
+        return;
+    }
+    input_.key(*key, false);
+}
+
+void GameWindow::pointer_down(float x, float y) {
+    if (mouse_look_) {
+        input_.key(DeviceKey::mouse_left, true);
+        return;
+    }
+    ui_->pointer_moved(*app_, x, y);
+    // A press the UI does not take is a shot, when a mission is on.
+    if (!ui_->pointer_pressed(*app_, x, y) && MissionControls::in_play(*app_)) {
+        input_.key(DeviceKey::mouse_left, true);
+        fire_from_pointer_ = true;
+    }
+}
+
+void GameWindow::pointer_up(float x, float y) {
+    if (fire_from_pointer_ || mouse_look_) {
+        input_.key(DeviceKey::mouse_left, false);
+        fire_from_pointer_ = false;
+    }
+    if (mouse_look_) return;
+    ui_->pointer_released(*app_, x, y);
+}
+
+void GameWindow::to_pixels(float& x, float& y) const {
+    int window_width = 0, window_height = 0, width = 0, height = 0;
+    window_.window_size(window_width, window_height);
+    window_.drawable_size(width, height);
+    if (window_width <= 0 || window_height <= 0) return;
+    x *= static_cast<float>(width) / static_cast<float>(window_width);
+    y *= static_cast<float>(height) / static_cast<float>(window_height);
+}
+
+void GameWindow::step(double seconds) {
+    const WindowRequests requests = input_.apply(app_->input(), seconds, mouse_look_);
+    if (requests.toggle_pointer && MissionControls::hud(*app_)) pointer_freed_ = !pointer_freed_;
+    if (requests.back) MissionControls::back(*app_);
+    if (requests.change_weapon) MissionControls::change_weapon(*app_);
+    app_->frame(seconds);
+    frames_.push(collector_.collect(*app_));
+    update_mouse_mode();
+}
+
+void GameWindow::update_mouse_mode() {
+    if (!MissionControls::hud(*app_)) pointer_freed_ = false;
+    const bool look = focused_ && !pointer_freed_ && MissionControls::in_play(*app_);
+    if (look == mouse_look_) return;
+    mouse_look_ = look;
+    SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
+    if (look) return;
+    // A trigger held when the mission stops must not still be held when it goes on.
+    input_.key(DeviceKey::mouse_left, false);
+    input_.key(DeviceKey::mouse_right, false);
+    fire_from_pointer_ = false;
+}
+
+void GameWindow::render(float alpha) {
+    int width = 0, height = 0;
+    drawable_size(width, height);
+    const DrawList list = frames_.at(alpha);
+    const auto begin = std::chrono::steady_clock::now();
+    renderer_->draw(list, width, height, options_.field_of_view);
+    if (profiling_) glFinish();
+    const auto scene_done = std::chrono::steady_clock::now();
+    ui_->draw(*app_, width, height);
+    renderer_->draw_fade(list.fade);
+    if (profiling_) {
+        glFinish();
+        using ms = std::chrono::duration<double, std::milli>;
+        pass_times_ = {ms(scene_done - begin).count(), ms(std::chrono::steady_clock::now() - scene_done).count()};
+    }
+    if (list.camera) audio_->set_listener(list.camera->position, list.camera->rotation);
+    app_->audio().poll();
+}
+
+void GameWindow::present() { window_.swap(); }
+
+engine::Texture GameWindow::read_frame() {
+    int width = 0, height = 0;
+    drawable_size(width, height);
+    return window::read_frame(width, height);
+}
+
+engine::Object* GameWindow::pressable(const std::string& name) const {
+    engine::Object* found = nullptr;
+    auto visit = [&](auto& self, engine::Object& object) -> void {
+        if (found || !object.active_in_hierarchy() || object.destroy_requested()) return;
+        if (object.name() == name) {
+            const auto* button = object.get<engine::Button>();
+            if (button && button->interactable && button->is_active_and_enabled() && engine::ui_visible(object)) {
+                found = &object;
+                return;
+            }
+        }
+        for (engine::Object* child : object.children())
+            self(self, *child);
+    };
+    for (engine::Object* root : app_->world().roots())
+        visit(visit, *root);
+    return found;
+}
+
+std::optional<std::array<float, 4>> GameWindow::screen_box(const std::string& name) {
+    int width = 0, height = 0;
+    drawable_size(width, height);
+    for (const UiNode& node : collect_ui(app_->world(), static_cast<float>(width), static_cast<float>(height), app_->time().unscaled_time()))
+        if (node.object->name() == name) return std::array<float, 4>{node.box.left, node.box.top, node.box.width(), node.box.height()};
+    return std::nullopt;
+}
+
+std::optional<engine::Vec2> GameWindow::button_centre(const std::string& name) {
+    const std::optional<UiRect> rect = ui_->button_rect(*app_, name);
+    if (!rect) return std::nullopt;
+    return engine::Vec2(rect->x + rect->width / 2, rect->y + rect->height / 2);
+}
+
+void GameWindow::finish() {
+    if (finished_) return;
+    finished_ = true;
+    app_->shutdown();
+    app_->store().commit();
+}
+
+} // namespace window

@@ -1,0 +1,110 @@
+// One run of the game in a window: the application made as the headless runner makes it, the
+// SDL window and its GL context, the 3D and UI renderers, sound, and the devices' input.
+#pragma once
+
+#include "engine/texture.hpp"
+#include "window/fixed_step_clock.hpp"
+#include "window/input_mapping.hpp"
+#include "window/render/draw_interpolation.hpp"
+#include "window/render/scene_collector.hpp"
+#include "window/render/scene_renderer.hpp"
+#include "window/sdl_window.hpp"
+#include "window/window_options.hpp"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+union SDL_Event;
+
+namespace engine {
+class Application;
+class Object;
+} // namespace engine
+
+namespace platform {
+class DesktopUrlOpener;
+}
+
+namespace window {
+
+class GamePads;
+class SdlAudioBackend;
+class UiRenderer;
+
+class GameWindow {
+public:
+    // Throws WindowError when no window or GL context can be had.
+    GameWindow(const WindowOptions& options, bool vsync, std::ostream& err);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    engine::Application& app() { return *app_; }
+    InputMapping& input() { return input_; }
+    UiRenderer& ui() { return *ui_; }
+
+    // Loads the first scene; throws engine::SceneError when its file is refused.
+    void start(const std::string& scene);
+    // Handles the window's pending events; false once the player has closed the window.
+    bool poll_events();
+    // One fixed simulation step with the input gathered since the last one.
+    void step(double seconds);
+    // Draws a frame `alpha` of the way from the step before the last to the last (no swap).
+    void render(float alpha);
+    void present();
+    engine::Texture read_frame();
+    void drawable_size(int& width, int& height) const { window_.drawable_size(width, height); }
+
+    // A pointer press and its release, in frame pixels, through the UI as a real click goes.
+    void pointer_down(float x, float y);
+    void pointer_up(float x, float y);
+    // The UI button a press by name would reach (as the runner finds it), or nullptr.
+    engine::Object* pressable(const std::string& name) const;
+    // Where a visible UI object is in the last drawn frame: left, top, width, height in pixels.
+    std::optional<std::array<float, 4>> screen_box(const std::string& name);
+    // The middle of a visible button in the last drawn frame.
+    std::optional<engine::Vec2> button_centre(const std::string& name);
+
+    // The quit steps and the last store commit; the window stays until destroyed.
+    void finish();
+    // With profiling on, each render waits for the GPU between its passes and times them.
+    struct PassTimes {
+        double scene_ms = 0;
+        double ui_ms = 0;
+    };
+    void set_profiling(bool on) { profiling_ = on; }
+    const PassTimes& pass_times() const { return pass_times_; }
+    const RenderStats& stats() const { return renderer_->stats(); }
+    void clear_stats() { renderer_->clear_stats(); }
+
+private:
+    void handle_window_event(const SDL_Event& event);
+    void handle_pointer(const SDL_Event& event);
+    void update_mouse_mode();
+    void to_pixels(float& x, float& y) const;
+
+    WindowOptions options_;
+    std::ostream& err_;
+    SdlWindow window_;
+    std::unique_ptr<platform::DesktopUrlOpener> links_;
+    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<SdlAudioBackend> audio_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<GamePads> pads_;
+    SceneCollector collector_;
+    DrawInterpolation frames_;
+    InputMapping input_;
+    bool focused_ = true;
+    bool pointer_freed_ = false; // Tab in a mission: the pointer works the on-screen controls
+    bool mouse_look_ = false;
+    bool fire_from_pointer_ = false;
+    bool finished_ = false;
+    bool profiling_ = false;
+    PassTimes pass_times_;
+};
+
+} // namespace window

@@ -1,0 +1,8 @@
+// The one place the window build includes OpenGL: core 3.3 entry points straight from Mesa's libGL.
+#pragma once
+
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/gl.h>
+#include <GL/glext.h>

@@ -1,0 +1,30 @@
+// What the window does to a running mission on the player's behalf: pause and resume as the
+// HUD's pause panel does, change weapon as the HUD's weapon button does, and whether the
+// mission is in play (the mouse then looks around instead of pointing).
+#pragma once
+
+class playUI;
+
+namespace engine {
+class Application;
+}
+
+namespace window {
+
+class MissionControls {
+public:
+    // The HUD of the running mission, or nullptr outside a mission.
+    static playUI* hud(engine::Application& app);
+    static bool paused(engine::Application& app);
+    // In a mission, not paused, past the instruction panel, and the player alive.
+    static bool in_play(engine::Application& app);
+
+    // The pause button's operation; nothing outside a mission or when already paused.
+    static void pause(engine::Application& app);
+    // Esc: pauses a mission in play, resumes a paused one.
+    static void back(engine::Application& app);
+    // The weapon button's operation on the player, when there is a player.
+    static void change_weapon(engine::Application& app);
+};
+
+} // namespace window

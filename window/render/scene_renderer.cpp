@@ -1,0 +1,324 @@
+// The 3D pass of a frame.
+#include "window/render/scene_renderer.hpp"
+
+#include "window/gl.hpp"
+#include "window/render/camera_math.hpp"
+#include "window/render/shader_program.hpp"
+#include "window/render/shaders.hpp"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace window {
+
+namespace {
+
+using engine::Mat4;
+using engine::Vec3;
+using engine::Vec4;
+
+constexpr float near_plane = 0.05f;
+constexpr float far_plane = 1000;
+// The gun in hand is drawn in its own depth range so that it never sinks into a wall.
+constexpr float held_near = 0.01f;
+constexpr float held_far = 20;
+// The gun in hand keeps its own field of view, so a player who widens the view does not get a stretched gun.
+constexpr float held_field_of_view = 80;
+constexpr float flash_size = 0.3f;
+constexpr Vec3 menu_clear{0.06f, 0.06f, 0.07f};
+
+const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Near, small things first and the big surfaces behind them last, so that the depth test
+// spares most of the shading of what ends up hidden.
+constexpr std::array<MeshId, mesh_count> draw_order{
+    MeshId::pistol, MeshId::rifle, MeshId::smg, MeshId::shotgun, MeshId::sniper, MeshId::crossbow, MeshId::machete,
+    MeshId::body_box, MeshId::body_sphere, MeshId::hostage, MeshId::bolt, MeshId::bomb, MeshId::crate, MeshId::barrel,
+    MeshId::drum, MeshId::exit_marker, MeshId::wall, MeshId::building, MeshId::ground, MeshId::sky,
+};
+
+bool see_through(const MeshInstance& instance) { return instance.color.a < 0.999f; }
+
+float largest_scale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer()
+    : lit_(std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, shaders::lit_fragment)),
+      sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, shaders::sky_fragment)),
+      particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex, shaders::particle_fragment)),
+      overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)) {
+    upload_meshes();
+
+    glGenVertexArrays(1, &quad_vao_);
+    glBindVertexArray(quad_vao_);
+    const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &quad_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quad_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), byte_offset(0));
+    glGenBuffers(1, &sprite_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(ParticleSprite), nullptr, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite), byte_offset(offsetof(ParticleSprite, position)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite), byte_offset(offsetof(ParticleSprite, color)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &overlay_vao_);
+    glBindVertexArray(overlay_vao_);
+    const float screen[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenBuffers(1, &overlay_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlay_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), byte_offset(0));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    const GLuint buffers[] = {mesh_vbo_, instance_vbo_, quad_vbo_, sprite_vbo_, overlay_vbo_};
+    glDeleteBuffers(5, buffers);
+    const GLuint arrays[] = {mesh_vao_, sky_vao_, quad_vao_, overlay_vao_};
+    glDeleteVertexArrays(4, arrays);
+}
+
+void SceneRenderer::upload_meshes() {
+    std::vector<Vertex> all;
+    for (std::size_t i = 0; i < mesh_count; ++i) {
+        const MeshData mesh = build_mesh(static_cast<MeshId>(i));
+        mesh_first_[i] = static_cast<int>(all.size());
+        mesh_vertices_[i] = static_cast<int>(mesh.vertices.size());
+        float radius = 0;
+        for (const Vertex& v : mesh.vertices)
+            radius = std::max(radius, glm::length(v.position));
+        mesh_radius_[i] = radius;
+        all.insert(all.end(), mesh.vertices.begin(), mesh.vertices.end());
+    }
+    glGenBuffers(1, &mesh_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Vertex)), all.data(), GL_STATIC_DRAW);
+
+    auto vertex_attributes = [] {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), byte_offset(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), byte_offset(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), byte_offset(offsetof(Vertex, shade)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), byte_offset(offsetof(Vertex, pattern)));
+    };
+    glGenVertexArrays(1, &sky_vao_);
+    glBindVertexArray(sky_vao_);
+    vertex_attributes();
+
+    glGenVertexArrays(1, &mesh_vao_);
+    glBindVertexArray(mesh_vao_);
+    vertex_attributes();
+    glGenBuffers(1, &instance_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(GpuInstance), nullptr, GL_STREAM_DRAW);
+    for (GLuint column = 0; column < 5; ++column) {
+        glEnableVertexAttribArray(4 + column);
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byte_offset(column * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + column, 1);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::draw(const DrawList& list, int width, int height, float field_of_view_degrees) {
+    glViewport(0, 0, width, height);
+    const Vec3 clear = list.camera ? list.lighting.fog_color : menu_clear;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++stats_.draw_calls;
+    if (!list.camera || width <= 0 || height <= 0) return;
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 view = view_matrix(*list.camera);
+    const Mat4 view_projection = projection_matrix({field_of_view_degrees, aspect, near_plane, far_plane}) * view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    lit_->use();
+    lit_->set("u_view_projection", view_projection);
+    set_lights(*lit_, list.lighting, Mat4(1), list.camera->position, true);
+    std::vector<MeshInstance> clear_ones, see_through_ones;
+    for (const MeshInstance& instance : list.world)
+        (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
+    draw_instances(clear_ones, view_projection, true);
+    // Last of the solid things, so it is shaded only where nothing stands in front of it.
+    draw_sky(list, view_projection);
+    if (!see_through_ones.empty()) {
+        lit_->use();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        draw_instances(see_through_ones, view_projection, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    const Vec3 right = list.camera->rotation * engine::vec3_right;
+    const Vec3 up = list.camera->rotation * engine::vec3_up;
+    sprites_.clear();
+    for (const Emitter& emitter : list.emitters)
+        emit_particles({emitter.effect, emitter.position, emitter.up, emitter.age, emitter.seed}, sprites_);
+    const Vec3 eye = list.camera->position;
+    std::sort(sprites_.begin(), sprites_.end(), [&](const ParticleSprite& a, const ParticleSprite& b) {
+        return glm::dot(a.position - eye, a.position - eye) > glm::dot(b.position - eye, b.position - eye);
+    });
+    particle_->use();
+    particle_->set("u_eye", eye);
+    particle_->set("u_fog_color", list.lighting.fog_color);
+    particle_->set("u_fog_density", list.lighting.fog_density);
+    draw_particles(sprites_, view_projection, right, up, false);
+
+    if (list.first_person.empty() && list.flashes.empty()) return;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const Mat4 held_projection = projection_matrix({held_field_of_view, aspect, held_near, held_far}) * eye_to_gl();
+    const Mat4 world_to_camera = glm::inverse(glm::mat4_cast(list.camera->rotation));
+    lit_->use();
+    lit_->set("u_view_projection", held_projection);
+    set_lights(*lit_, list.lighting, world_to_camera, Vec3(0), false);
+    glDisable(GL_CULL_FACE);
+    draw_instances(list.first_person, held_projection, false);
+    sprites_.clear();
+    for (const MuzzleFlash& flash : list.flashes) {
+        // A hot core in a wider glow, a little ahead of the muzzle.
+        const Vec3 at = Vec3(flash.relative * Vec4(0, 0, 0.06f, 1));
+        sprites_.push_back({at, flash_size * (0.7f + 0.3f * flash.strength), Vec4(1.0f, 0.6f, 0.2f, 0.8f * flash.strength)});
+        sprites_.push_back({at, flash_size * 0.45f, Vec4(1.0f, 0.95f, 0.75f, flash.strength)});
+    }
+    particle_->use();
+    particle_->set("u_eye", Vec3(0));
+    particle_->set("u_fog_density", 0.0f);
+    draw_particles(sprites_, held_projection, engine::vec3_right, engine::vec3_up, true);
+}
+
+void SceneRenderer::set_lights(const ShaderProgram& program, const Lighting& lighting, const Mat4& world_to_space, const Vec3& eye, bool fog) {
+    const glm::mat3 turn(world_to_space);
+    program.set("u_sun_direction", glm::normalize(turn * lighting.sun.direction));
+    program.set("u_sun_color", lighting.sun.color);
+    program.set("u_fill_direction", glm::normalize(turn * lighting.fill.direction));
+    program.set("u_fill_color", lighting.fill.color);
+    program.set("u_ambient", lighting.ambient);
+    program.set("u_fog_color", lighting.fog_color);
+    program.set("u_fog_density", fog ? lighting.fog_density : 0.0f);
+    program.set("u_eye", eye);
+}
+
+void SceneRenderer::draw_sky(const DrawList& list, const Mat4& view_projection) {
+    if (!list.sky) return;
+    sky_->use();
+    sky_->set("u_view_projection", view_projection);
+    sky_->set("u_model", list.sky->model);
+    sky_->set("u_eye", list.camera->position);
+    sky_->set("u_zenith", Vec3(list.sky->color));
+    sky_->set("u_horizon", list.lighting.fog_color);
+    sky_->set("u_sun_direction", list.lighting.sun.direction);
+    sky_->set("u_sun_color", list.lighting.sun.color);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(sky_vao_);
+    const auto index = static_cast<std::size_t>(MeshId::sky);
+    glDrawArrays(GL_TRIANGLES, mesh_first_[index], mesh_vertices_[index]);
+    ++stats_.draw_calls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::draw_instances(const std::vector<MeshInstance>& instances, const Mat4& view_projection, bool cull) {
+    if (instances.empty()) return;
+    const Frustum frustum = frustum_of(view_projection);
+    std::array<std::size_t, mesh_count> counts{};
+    std::vector<const MeshInstance*> kept;
+    kept.reserve(instances.size());
+    for (const MeshInstance& instance : instances) {
+        const auto index = static_cast<std::size_t>(instance.mesh);
+        if (cull && frustum.sphere_outside(Vec3(instance.model[3]), mesh_radius_[index] * largest_scale(instance.model))) continue;
+        kept.push_back(&instance);
+        ++counts[index];
+    }
+    std::array<std::size_t, mesh_count> starts{};
+    std::size_t total = 0;
+    for (const MeshId id : draw_order) {
+        starts[static_cast<std::size_t>(id)] = total;
+        total += counts[static_cast<std::size_t>(id)];
+    }
+    staging_.resize(kept.size());
+    std::array<std::size_t, mesh_count> next = starts;
+    for (const MeshInstance* instance : kept) {
+        GpuInstance& gpu = staging_[next[static_cast<std::size_t>(instance->mesh)]++];
+        std::memcpy(gpu.model, glm::value_ptr(instance->model), sizeof gpu.model);
+        std::memcpy(gpu.color, glm::value_ptr(instance->color), sizeof gpu.color);
+    }
+    if (staging_.empty()) return;
+    glBindVertexArray(mesh_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(GpuInstance)), staging_.data(), GL_STREAM_DRAW);
+    for (const MeshId id : draw_order) {
+        const auto i = static_cast<std::size_t>(id);
+        if (counts[i] == 0) continue;
+        for (GLuint column = 0; column < 5; ++column)
+            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                                  byte_offset(starts[i] * sizeof(GpuInstance) + column * 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, mesh_first_[i], mesh_vertices_[i], static_cast<GLsizei>(counts[i]));
+        ++stats_.draw_calls;
+    }
+    stats_.instances += static_cast<int>(staging_.size());
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::draw_particles(std::vector<ParticleSprite>& sprites, const Mat4& view_projection, const Vec3& right, const Vec3& up,
+                                   bool additive) {
+    if (sprites.empty()) return;
+    particle_->set("u_view_projection", view_projection);
+    particle_->set("u_right", right);
+    particle_->set("u_up", up);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(quad_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(ParticleSprite)), sprites.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sprites.size()));
+    ++stats_.draw_calls;
+    stats_.particles += static_cast<int>(sprites.size());
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw_fade(float alpha) {
+    if (alpha <= 0.001f) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    overlay_->use();
+    overlay_->set("u_color", Vec4(0, 0, 0, std::min(alpha, 1.0f)));
+    glBindVertexArray(overlay_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.draw_calls;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace window

@@ -1,0 +1,49 @@
+// The SDL2 window with its OpenGL 3.3 core context; creating one that the machine cannot give
+// throws WindowError with what to do about it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+
+namespace window {
+
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowShape {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class SdlWindow {
+public:
+    SdlWindow(const std::string& title, const WindowShape& shape);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    void swap();
+    // The size in pixels the frame is drawn at, and the size events give positions in.
+    void drawable_size(int& width, int& height) const;
+    void window_size(int& width, int& height) const;
+    void set_fullscreen(bool fullscreen);
+    bool vsync() const { return vsync_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+};
+
+// Whether a window can be opened here: a display is named (DISPLAY or WAYLAND_DISPLAY) and
+// SDL's video starts on it.
+bool display_available();
+
+} // namespace window

@@ -1,0 +1,59 @@
+// Batches UI quads (rounded boxes, rings, pictures, glyphs, dials) into few GL draw calls with one small shader.
+#pragma once
+
+#include "engine/math.hpp"
+#include "engine/ui/ui_layout.hpp"
+
+#include <vector>
+
+namespace window {
+
+struct UvBox {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+class UiBatch {
+public:
+    // Needs a current GL 3.3 context.
+    UiBatch();
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    // Sets the GL state the UI draws with: blending on, depth test and culling off.
+    void begin(int width, int height);
+    void end();
+
+    // A box with corners of `radius` pixels; with `outline` > 0 only a border that wide.
+    void box(const engine::LayoutBox& box, engine::Color colour, float radius = 0, float outline = 0);
+    // Of the box, only the part swept clockwise from twelve o'clock through `fill` (0..1) of a turn.
+    void dial(const engine::LayoutBox& box, engine::Color colour, float radius, float fill);
+    // An RGBA texture tinted by `colour`.
+    void picture(const engine::LayoutBox& box, engine::Color colour, unsigned texture, UvBox uv);
+    // A one-channel coverage texture (glyphs) in `colour`.
+    void coverage(const engine::LayoutBox& box, engine::Color colour, unsigned texture, UvBox uv);
+
+    int draw_calls() const { return draw_calls_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float local_x, local_y;
+        float half_w, half_h, radius, outline;
+        float mode, fill;
+    };
+    void quad(const engine::LayoutBox& box, engine::Color colour, UvBox uv, float radius, float outline, float mode, float fill);
+    void use_texture(unsigned texture);
+    void flush();
+
+    unsigned program_ = 0;
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    int screen_location_ = -1;
+    unsigned texture_ = 0;
+    int draw_calls_ = 0;
+    std::vector<Vertex> vertices_;
+};
+
+} // namespace window

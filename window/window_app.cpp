@@ -1,0 +1,200 @@
+// The window build's main loop: real time spent in fixed simulation steps, frames drawn in
+// between, and a script's timed input for tests.
+#include "engine/application.hpp"
+#include "engine/scene_error.hpp"
+#include "platform/png_codec.hpp"
+#include "window/frame_readback.hpp"
+#include "window/game_window.hpp"
+#include "window/window_options.hpp"
+#include "window/window_script.hpp"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace window {
+
+namespace {
+
+constexpr int exit_ok = 0;
+constexpr int exit_failed = 1;
+constexpr int exit_bad_input = 2;
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_between(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+std::vector<ScriptAction> read_script(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw WindowScriptError("cannot read the script file " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_window_script(text.str(), file.string());
+}
+
+// Plays a script's actions as the simulation reaches their times.
+class ScriptPlayer {
+public:
+    ScriptPlayer(GameWindow& game, std::vector<ScriptAction> actions, std::ostream& out, std::ostream& err)
+        : game_(game), actions_(std::move(actions)), out_(out), err_(err) {}
+
+    // The actions due at `now` simulated seconds; a quit among them closes the window.
+    void run_due(double now) {
+        for (; next_ < actions_.size() && actions_[next_].at <= now + 1e-9; ++next_)
+            run(actions_[next_]);
+    }
+    // After the step: clicks let go, so a click is a press in one step and a release in the next.
+    void after_step() {
+        for (const auto& [x, y] : releases_)
+            game_.pointer_up(x, y);
+        releases_.clear();
+    }
+    // After a frame is drawn and before it is shown.
+    void take_screenshots() {
+        for (const ScriptAction& shot : screenshots_)
+            save(shot);
+        screenshots_.clear();
+    }
+    bool quit() const { return quit_; }
+    int failures() const { return failures_; }
+
+private:
+    void run(const ScriptAction& action) {
+        switch (action.kind) {
+        case ScriptAction::Kind::press:
+            if (engine::Object* target = game_.pressable(action.name))
+                game_.app().input().queue_press(*target);
+            else
+                fail(action, "no button to press: no visible, interactable button is named " + action.name);
+            break;
+        case ScriptAction::Kind::click:
+            game_.pointer_down(action.x, action.y);
+            releases_.emplace_back(action.x, action.y);
+            break;
+        case ScriptAction::Kind::click_on:
+            if (const auto centre = game_.button_centre(action.name)) {
+                game_.pointer_down(centre->x, centre->y);
+                releases_.emplace_back(centre->x, centre->y);
+            } else {
+                fail(action, "no visible, pressable button named " + action.name + " to click on");
+            }
+            break;
+        case ScriptAction::Kind::rect:
+            if (const auto box = game_.screen_box(action.name))
+                out_ << "rect " << action.name << " " << (*box)[0] << " " << (*box)[1] << " " << (*box)[2] << " " << (*box)[3] << "\n";
+            else
+                fail(action, "no UI object named " + action.name + " is on screen");
+            break;
+        case ScriptAction::Kind::key:
+            game_.input().key(action.key, true);
+            game_.input().key(action.key, false);
+            break;
+        case ScriptAction::Kind::key_down: game_.input().key(action.key, true); break;
+        case ScriptAction::Kind::key_up: game_.input().key(action.key, false); break;
+        case ScriptAction::Kind::look: game_.input().mouse_moved(action.x, action.y); break;
+        case ScriptAction::Kind::wheel: game_.input().wheel(action.x); break;
+        case ScriptAction::Kind::screenshot: screenshots_.push_back(action); break;
+        case ScriptAction::Kind::quit: quit_ = true; break;
+        }
+    }
+
+    void save(const ScriptAction& shot) {
+        const std::filesystem::path& path = shot.path;
+        engine::Texture frame = game_.read_frame();
+        if (shot.x > 0 && shot.y > 0) frame = resized(frame, static_cast<int>(shot.x), static_cast<int>(shot.y));
+        const auto png = platform::encode_png(frame);
+        if (!png) {
+            ++failures_;
+            err_ << "zombie-mission: the screenshot " << path.string() << " could not be encoded: " << png.error() << "\n";
+            return;
+        }
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+        if (!file) {
+            ++failures_;
+            err_ << "zombie-mission: the screenshot " << path.string() << " could not be written\n";
+            return;
+        }
+        out_ << "screenshot " << path.string() << "\n";
+    }
+
+    void fail(const ScriptAction& action, const std::string& why) {
+        ++failures_;
+        err_ << "zombie-mission: script \"" << action.text << "\": " << why << "\n";
+    }
+
+    GameWindow& game_;
+    std::vector<ScriptAction> actions_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::size_t next_ = 0;
+    std::vector<std::pair<float, float>> releases_;
+    std::vector<ScriptAction> screenshots_;
+    bool quit_ = false;
+    int failures_ = 0;
+};
+
+int play(GameWindow& game, const WindowOptions& options, std::vector<ScriptAction> script, std::ostream& out, std::ostream& err) {
+    try {
+        game.start(options.scene);
+    } catch (const engine::SceneError& e) {
+        err << "zombie-mission: scene \"" << options.scene << "\" was not loaded: " << e.what() << "\n";
+        return exit_bad_input;
+    }
+    ScriptPlayer player(game, std::move(script), out, err);
+    FixedStepClock clock;
+    double simulated = 0;
+    bool first_frame = true;
+    Clock::time_point last = Clock::now();
+    for (bool open = true; open;) {
+        open = game.poll_events();
+        const Clock::time_point now = Clock::now();
+        const int steps = first_frame ? 0 : clock.advance(seconds_between(last, now));
+        last = now;
+        for (int i = 0; i < steps && open; ++i) {
+            player.run_due(simulated);
+            game.step(FixedStepClock::step_seconds);
+            simulated += FixedStepClock::step_seconds;
+            player.after_step();
+            if (player.quit() || game.app().quit_requested()) open = false;
+            if (options.seconds > 0 && simulated >= options.seconds) open = false;
+        }
+        game.render(clock.alpha());
+        player.take_screenshots();
+        game.present();
+        if (first_frame && options.verbose)
+            out << "first frame drawn " << static_cast<int>(seconds_between(options.launched, Clock::now()) * 1000 + 0.5) << " ms after launch\n";
+        first_frame = false;
+    }
+    game.finish();
+    return player.failures() > 0 ? exit_failed : exit_ok;
+}
+
+} // namespace
+
+int run_window(const WindowOptions& options, std::ostream& out, std::ostream& err) {
+    std::vector<ScriptAction> script;
+    try {
+        if (!options.script_file.empty()) script = read_script(options.script_file);
+    } catch (const WindowScriptError& e) {
+        err << "zombie-mission: " << e.what() << "\n";
+        return exit_bad_input;
+    }
+    try {
+        GameWindow game(options, true, err);
+        return play(game, options, std::move(script), out, err);
+    } catch (const WindowError& e) {
+        err << "zombie-mission: " << e.what() << "\n";
+        return exit_failed;
+    } catch (const std::exception& e) {
+        out.flush();
+        err << "zombie-mission: the game stopped: " << e.what() << "\n";
+        return exit_failed;
+    }
+}
+
+bool window_available() { return display_available(); }
+
+} // namespace window

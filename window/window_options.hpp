@@ -1,0 +1,55 @@
+// How the window build is started: window shape, data, script, and what to print.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Application;
+}
+
+namespace window {
+
+struct WindowOptions {
+    std::string scene; // empty: the scene at build position 0
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::filesystem::path content_dir = ZM_DATA_DIR;
+    // Empty: the player's own data folder, where the game keeps its progress.
+    std::filesystem::path data_dir;
+    std::filesystem::path script_file;
+    // Simulated seconds after which the window closes by itself (0: when the player closes it).
+    double seconds = 0;
+    std::optional<std::uint64_t> seed; // none: a new one each run, or 1 when a script drives the window
+    bool verbose = false;
+    float field_of_view = 60;
+    // Launch time, for the start-up figure printed with --verbose.
+    std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
+    // Runs on the new application before its first scene loads (the ad session, saved values).
+    std::function<void(engine::Application&)> prepare;
+};
+
+struct BenchOptions {
+    double seconds = 20;
+    int width = 1280;
+    int height = 720;
+    int mode = 1;
+    int level = 10;
+};
+
+// Plays the game in a window until the player closes it (or the script quits); the exit status.
+int run_window(const WindowOptions& options, std::ostream& out, std::ostream& err);
+
+// Frames per second at the busiest moment of a level, printed to `out`; the exit status.
+int run_window_bench(const WindowOptions& options, const BenchOptions& bench, std::ostream& out, std::ostream& err);
+
+// Whether a window can be opened on this machine now.
+bool window_available();
+
+} // namespace window

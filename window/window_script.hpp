@@ -1,0 +1,44 @@
+// Timed input for driving the window from a file, for tests and screenshots: one action a
+// line, "at SECONDS ACTION", the seconds counted in simulation steps from the start.
+//
+//   at 6 press PlayBtn         a UI button by object name, as the runner presses it
+//   at 6.5 click 640 400       a real pointer click at frame pixels (press, and release a step later)
+//   at 6.5 click-on PlayBtn    a real pointer click at the middle of a visible button
+//   at 8 rect t_soldierText    prints "rect NAME LEFT TOP WIDTH HEIGHT", where a UI object is on screen
+//   at 7 key escape            a key tapped (key-down / key-up hold and let go)
+//   at 7 look 120 -30          mouse travel in pixels
+//   at 9 screenshot out.png    the next drawn frame as a PNG ("... out.png 640 360": shrunk to that size)
+//   at 12 quit                 closes the window as the player would
+#pragma once
+
+#include "window/input_mapping.hpp"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace window {
+
+class WindowScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptAction {
+    enum class Kind { press, click, click_on, rect, key, key_down, key_up, look, wheel, screenshot, quit };
+    double at = 0;
+    Kind kind = Kind::quit;
+    std::string name;            // press, click-on, rect: the object
+    DeviceKey key = DeviceKey::w; // key, key-down, key-up
+    float x = 0, y = 0;          // click: frame pixels; look: travel; wheel: x notches; screenshot: size (0: the frame's)
+    std::filesystem::path path;  // screenshot
+    std::string text;            // the line as written, for messages
+};
+
+// In time order (a stable sort, so actions at the same second keep their order). `source`
+// names the script in errors, which give its line.
+std::vector<ScriptAction> parse_window_script(std::string_view script, const std::string& source);
+
+} // namespace window
