@@ -2,15 +2,18 @@
 #include "app/window_command.hpp"
 
 #include "app/ad_session.hpp"
+#include "app/register_all_components.hpp"
 
 namespace app {
 
 void add_window_options(CLI::App& command, WindowArguments& args) {
     window::WindowOptions& o = args.options;
     command.add_option("--scene", o.scene, "Scene to start in (default: the scene at build position 0)")->type_name("NAME");
-    command.add_option("--width", o.width, "Width of the window in pixels")->check(CLI::Range(320, 7680))->capture_default_str();
-    command.add_option("--height", o.height, "Height of the window in pixels")->check(CLI::Range(240, 4320))->capture_default_str();
-    command.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    args.width_option = command.add_option("--width", args.width, "Width of the window in pixels (default: the settings', 1280 at first)")
+                            ->check(CLI::Range(320, 7680));
+    args.height_option = command.add_option("--height", args.height, "Height of the window in pixels (default: the settings', 720 at first)")
+                             ->check(CLI::Range(240, 4320));
+    args.fullscreen_option = command.add_flag("--fullscreen", args.fullscreen, "Fill the screen (default: as the settings say)");
     command.add_option("--data-dir", o.data_dir, "Persistent data folder (default: the player's own, where progress is kept)")->type_name("DIR");
     command.add_option("--content", o.content_dir, "Folder of the scene files and build_list.json")
         ->type_name("PATH")
@@ -23,7 +26,10 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     command.add_option("--seed", args.seed, "Seed of the game's random numbers (default: a new one each run; 1 with a script)");
-    command.add_option("--fov", o.field_of_view, "Vertical field of view in degrees")->check(CLI::Range(40.0, 110.0))->capture_default_str();
+    args.field_of_view_option = command.add_option("--fov", args.field_of_view, "Vertical field of view in degrees (default: the settings', 60 at first)")
+                                    ->check(CLI::Range(40.0, 110.0));
+    command.add_option("--remote", args.remote_values, "A remote setting over the bundled ones, e.g. showAds=false (VALUE as JSON when it parses)")
+        ->type_name("KEY=VALUE");
     command.add_flag("--verbose", o.verbose, "Print the engine's info log lines and the start-up time");
     command.add_flag("--bench", args.run_bench, "Measure frames per second at the busiest moment of a level instead of playing");
     command.add_option("--bench-seconds", args.bench.seconds, "Simulated seconds the bench measures")
@@ -34,8 +40,17 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
 
 int run_window_command(WindowArguments args, std::chrono::steady_clock::time_point launched, std::ostream& out, std::ostream& err) {
     args.options.launched = launched;
+    if (args.width_option && args.width_option->count() > 0) args.options.width = args.width;
+    if (args.height_option && args.height_option->count() > 0) args.options.height = args.height;
+    if (args.fullscreen_option && args.fullscreen_option->count() > 0) args.options.fullscreen = args.fullscreen;
+    if (args.field_of_view_option && args.field_of_view_option->count() > 0) args.options.field_of_view = args.field_of_view;
     if (args.seed != 0) args.options.seed = args.seed;
-    args.options.prepare = [](engine::Application& app) { apply_ad_options(app, {}); };
+    AdOptions ads;
+    ads.remote_values = args.remote_values;
+    args.options.prepare = [ads](engine::Application& app) { apply_ad_options(app, ads); };
+    register_all_components();
+    if (args.options.width) args.bench.width = *args.options.width;
+    if (args.options.height) args.bench.height = *args.options.height;
     if (args.run_bench) return window::run_window_bench(args.options, args.bench, out, err);
     return window::run_window(args.options, out, err);
 }

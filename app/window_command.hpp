@@ -7,6 +7,8 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <string>
+#include <vector>
 #include <ostream>
 
 namespace app {
@@ -16,6 +18,16 @@ struct WindowArguments {
     window::BenchOptions bench;
     bool run_bench = false;
     std::uint64_t seed = 0;
+    std::vector<std::string> remote_values; // remote settings over the bundled ones
+    // Given on the command line, these win over the player's settings for the run.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    float field_of_view = 60;
+    CLI::Option* width_option = nullptr;
+    CLI::Option* height_option = nullptr;
+    CLI::Option* fullscreen_option = nullptr;
+    CLI::Option* field_of_view_option = nullptr;
 };
 
 void add_window_options(CLI::App& command, WindowArguments& args);

@@ -10,7 +10,8 @@ namespace menus {
 DisplaySettings read_display_settings(const engine::KeyValueStore& store) {
     using S = DisplaySettings;
     DisplaySettings s;
-    s.mouse_sensitivity_percent = std::clamp(settings_keys::mouse_sensitivity.get(store), S::min_mouse_sensitivity, S::max_mouse_sensitivity);
+    s.mouse_sensitivity_percent =
+        std::clamp(settings_keys::mouse_sensitivity.get(store), S::min_mouse_sensitivity, S::max_mouse_sensitivity);
     s.invert_look = settings_keys::invert_look.get(store) != 0;
     s.field_of_view = std::clamp(settings_keys::field_of_view.get(store), S::min_field_of_view, S::max_field_of_view);
     s.fullscreen = settings_keys::fullscreen.get(store) != 0;

@@ -71,8 +71,8 @@ void SettingsPanel::close() {
 
 void SettingsPanel::change_mouse_sensitivity(int steps) {
     DisplaySettings s = menus::read_display_settings(app().store());
-    s.mouse_sensitivity_percent = std::clamp(s.mouse_sensitivity_percent + steps * mouse_sensitivity_step, DisplaySettings::min_mouse_sensitivity,
-                                             DisplaySettings::max_mouse_sensitivity);
+    s.mouse_sensitivity_percent = std::clamp(s.mouse_sensitivity_percent + steps * mouse_sensitivity_step,
+                                             DisplaySettings::min_mouse_sensitivity, DisplaySettings::max_mouse_sensitivity);
     change(s);
 }
 

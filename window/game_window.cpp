@@ -1,7 +1,6 @@
 // The window build's run: making the application, feeding it input, drawing its frames.
 #include "window/game_window.hpp"
 
-#include "app/register_all_components.hpp"
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -35,9 +34,7 @@ std::uint64_t seed_of(const WindowOptions& options) {
 
 } // namespace
 
-GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& err)
-    : options_(options), err_(err), window_("Zombie Mission", WindowShape{options.width, options.height, options.fullscreen, vsync}) {
-    register_all_components();
+GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& err) : options_(options), err_(err) {
     links_ = std::make_unique<platform::DesktopUrlOpener>();
     engine::ApplicationConfig config;
     config.content_dir = options_.content_dir;
@@ -50,8 +47,11 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
         err_ << (type == engine::LogType::log ? "log: " : std::string(engine::to_string(type)) + ": ") << message << "\n";
     };
     app_ = std::make_unique<engine::Application>(std::move(config));
+    const menus::DisplaySettings settings = menus::read_display_settings(app_->store());
+    window_ = std::make_unique<SdlWindow>("Zombie Mission", WindowShape{options_.width.value_or(settings.window.width),
+                                                                       options_.height.value_or(settings.window.height),
+                                                                       options_.fullscreen.value_or(settings.fullscreen), vsync});
     audio_ = std::make_unique<SdlAudioBackend>();
-    app_->audio().set_backend(audio_.get());
     renderer_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>(font_file);
     pads_ = std::make_unique<GamePads>();
@@ -64,6 +64,22 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
                                            },
                                            [this](int& width, int& height) { drawable_size(width, height); }));
     if (options_.prepare) options_.prepare(*app_);
+    apply_settings();
+    // Last, so that a constructor that throws never leaves the application a backend that is gone.
+    app_->audio().set_backend(audio_.get());
+}
+
+void GameWindow::apply_settings() {
+    const menus::DisplaySettings settings = menus::read_display_settings(app_->store());
+    if (applied_ == settings) return;
+    field_of_view_ = options_.field_of_view.value_or(static_cast<float>(settings.field_of_view));
+    input_.set_look({settings.mouse_sensitivity(), settings.invert_look});
+    audio_->set_master_volume(settings.master_volume());
+    // A size or mode given on the command line holds for the run.
+    if (applied_ && !options_.fullscreen && applied_->fullscreen != settings.fullscreen) window_->set_fullscreen(settings.fullscreen);
+    if (applied_ && !options_.width && !options_.height && applied_->window != settings.window)
+        window_->set_size(settings.window.width, settings.window.height);
+    applied_ = settings;
 }
 
 GameWindow::~GameWindow() {
@@ -170,8 +186,8 @@ void GameWindow::pointer_up(float x, float y) {
 
 void GameWindow::to_pixels(float& x, float& y) const {
     int window_width = 0, window_height = 0, width = 0, height = 0;
-    window_.window_size(window_width, window_height);
-    window_.drawable_size(width, height);
+    window_->window_size(window_width, window_height);
+    window_->drawable_size(width, height);
     if (window_width <= 0 || window_height <= 0) return;
     x *= static_cast<float>(width) / static_cast<float>(window_width);
     y *= static_cast<float>(height) / static_cast<float>(window_height);
@@ -201,11 +217,12 @@ void GameWindow::update_mouse_mode() {
 }
 
 void GameWindow::render(float alpha) {
+    apply_settings();
     int width = 0, height = 0;
     drawable_size(width, height);
     const DrawList list = frames_.at(alpha);
     const auto begin = std::chrono::steady_clock::now();
-    renderer_->draw(list, width, height, options_.field_of_view);
+    renderer_->draw(list, width, height, field_of_view_);
     if (profiling_) glFinish();
     const auto scene_done = std::chrono::steady_clock::now();
     ui_->draw(*app_, width, height);
@@ -219,7 +236,11 @@ void GameWindow::render(float alpha) {
     app_->audio().poll();
 }
 
-void GameWindow::present() { window_.swap(); }
+void GameWindow::present() { window_->swap(); }
+
+void GameWindow::rest_while_hidden() {
+    if (SDL_GetWindowFlags(window_->handle()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) SDL_Delay(15);
+}
 
 engine::Texture GameWindow::read_frame() {
     int width = 0, height = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/texture.hpp"
+#include "menus/display_settings.hpp"
 #include "window/fixed_step_clock.hpp"
 #include "window/input_mapping.hpp"
 #include "window/render/draw_interpolation.hpp"
@@ -55,8 +56,10 @@ public:
     // Draws a frame `alpha` of the way from the step before the last to the last (no swap).
     void render(float alpha);
     void present();
+    // A minimised window shows nothing; this waits a little instead of drawing unseen frames.
+    void rest_while_hidden();
     engine::Texture read_frame();
-    void drawable_size(int& width, int& height) const { window_.drawable_size(width, height); }
+    void drawable_size(int& width, int& height) const { window_->drawable_size(width, height); }
 
     // A pointer press and its release, in frame pixels, through the UI as a real click goes.
     void pointer_down(float x, float y);
@@ -85,12 +88,15 @@ private:
     void handle_pointer(const SDL_Event& event);
     void update_mouse_mode();
     void to_pixels(float& x, float& y) const;
+    // The settings panel's values, taken up as soon as the player changes them.
+    void apply_settings();
 
     WindowOptions options_;
     std::ostream& err_;
-    SdlWindow window_;
     std::unique_ptr<platform::DesktopUrlOpener> links_;
+    // The store says how big the window is, so the application comes first.
     std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlAudioBackend> audio_;
     std::unique_ptr<SceneRenderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
@@ -104,6 +110,8 @@ private:
     bool fire_from_pointer_ = false;
     bool finished_ = false;
     bool profiling_ = false;
+    std::optional<menus::DisplaySettings> applied_;
+    float field_of_view_ = 60;
     PassTimes pass_times_;
 };
 

@@ -84,6 +84,11 @@ void SdlWindow::drawable_size(int& width, int& height) const { SDL_GL_GetDrawabl
 
 void SdlWindow::window_size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
+void SdlWindow::set_size(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 void SdlWindow::set_fullscreen(bool fullscreen) { SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
 } // namespace window

@@ -34,6 +34,7 @@ public:
     void drawable_size(int& width, int& height) const;
     void window_size(int& width, int& height) const;
     void set_fullscreen(bool fullscreen);
+    void set_size(int width, int height);
     bool vsync() const { return vsync_; }
 
 private:

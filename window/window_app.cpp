@@ -164,6 +164,7 @@ int play(GameWindow& game, const WindowOptions& options, std::vector<ScriptActio
         game.render(clock.alpha());
         player.take_screenshots();
         game.present();
+        game.rest_while_hidden();
         if (first_frame && options.verbose)
             out << "first frame drawn " << static_cast<int>(seconds_between(options.launched, Clock::now()) * 1000 + 0.5) << " ms after launch\n";
         first_frame = false;

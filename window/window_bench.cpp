@@ -71,6 +71,7 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
     WindowOptions options = given;
     options.width = bench.width;
     options.height = bench.height;
+    options.fullscreen = false;
     options.seed = options.seed.value_or(1);
     try {
         GameWindow game(options, false, err);
@@ -115,7 +116,9 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
         auto as_doubles = [](const std::vector<int>& v) { return std::vector<double>(v.begin(), v.end()); };
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         char line[256];
-        out << "window bench: mode " << bench.mode << " level " << bench.level << " at " << bench.width << "x" << bench.height << ", "
+        int width = 0, height = 0;
+        game.drawable_size(width, height);
+        out << "window bench: mode " << bench.mode << " level " << bench.level << " at " << width << "x" << height << ", "
             << frames.size() << " frames, " << zombies << " zombies, on " << (renderer ? renderer : "an unknown renderer") << "\n";
         std::snprintf(line, sizeof line, "fps: %.1f (frames back to back, no vsync)\n", 1000.0 * static_cast<double>(frames.size()) / total);
         out << line;

@@ -17,9 +17,11 @@ namespace window {
 
 struct WindowOptions {
     std::string scene; // empty: the scene at build position 0
-    int width = 1280;
-    int height = 720;
-    bool fullscreen = false;
+    // Unset: as the player's settings say (the settings panel of the main menu).
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<bool> fullscreen;
+    std::optional<float> field_of_view;
     std::filesystem::path content_dir = ZM_DATA_DIR;
     // Empty: the player's own data folder, where the game keeps its progress.
     std::filesystem::path data_dir;
@@ -28,7 +30,6 @@ struct WindowOptions {
     double seconds = 0;
     std::optional<std::uint64_t> seed; // none: a new one each run, or 1 when a script drives the window
     bool verbose = false;
-    float field_of_view = 60;
     // Launch time, for the start-up figure printed with --verbose.
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     // Runs on the new application before its first scene loads (the ad session, saved values).
@@ -44,6 +45,7 @@ struct BenchOptions {
 };
 
 // Plays the game in a window until the player closes it (or the script quits); the exit status.
+// Every component class the scenes name must be registered first, as for the headless runner.
 int run_window(const WindowOptions& options, std::ostream& out, std::ostream& err);
 
 // Frames per second at the busiest moment of a level, printed to `out`; the exit status.

@@ -268,4 +268,33 @@ TEST(Runner, DataDirKeepsTheSavedStore) {
     fs::remove_all(folder);
 }
 
+// The real menu with ads switched on remotely: the ad report says why each placement did or did not show.
+TEST(Runner, AdReportGivesEachPlacementItsDecision) {
+    const std::vector<std::string> menu_to_selection = {"sim", "--remote", "showAds=true", "--ad-report", "--do",
+                                                        "wait 6; press PlayBtn; press ContinueBtn; wait 1", "--seconds", "0"};
+    const auto online = test::run_runner(menu_to_selection);
+    ASSERT_EQ(online.status, 0) << online.err;
+    EXPECT_TRUE(contains(online.out, "ad report:\nMenu at 5.0 s: skipped, first placement after start\n")) << online.out;
+    EXPECT_TRUE(contains(online.out, "Selection at ")) << online.out;
+    EXPECT_TRUE(contains(online.out, "ping answered (30 ms)")) << online.out;
+
+    auto unreachable = menu_to_selection;
+    unreachable.push_back("--unreachable");
+    const auto offline = test::run_runner(unreachable);
+    ASSERT_EQ(offline.status, 0) << offline.err;
+    EXPECT_TRUE(contains(offline.out, "s: skipped, not reachable")) << offline.out;
+    EXPECT_FALSE(contains(offline.out, "shown on")) << offline.out;
+}
+
+TEST(Runner, AdTimelinePrintsCallsAndARemoteValueNeedsAKey) {
+    const auto timeline = test::run_runner({"sim", "--ad-timeline", "-", "--do", "wait 1", "--seconds", "0"});
+    ASSERT_EQ(timeline.status, 0) << timeline.err;
+    EXPECT_TRUE(contains(timeline.out, "ad timeline:\n")) << timeline.out;
+    EXPECT_TRUE(contains(timeline.out, "Unity Ads call initialize")) << timeline.out;
+
+    const auto refused = test::run_runner({"sim", "--remote", "=true", "--do", "wait 0"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(contains(refused.err, "--remote wants KEY=VALUE")) << refused.err;
+}
+
 } // namespace

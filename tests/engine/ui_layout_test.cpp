@@ -45,8 +45,8 @@ protected:
         object.add<engine::Canvas>();
         return object;
     }
-    engine::Object& anchored(engine::Object& parent, engine::Vec2 anchor_min, engine::Vec2 anchor_max, engine::Vec2 pivot, engine::Vec2 offset,
-                             engine::Vec2 size) {
+    engine::Object& anchored(engine::Object& parent, engine::Vec2 anchor_min, engine::Vec2 anchor_max, engine::Vec2 pivot,
+                             engine::Vec2 offset, engine::Vec2 size) {
         engine::Object& object = app.world().create("rect", &parent);
         auto& rect = object.add<engine::RectTransform>();
         rect.anchor_min = anchor_min;
@@ -83,19 +83,33 @@ TEST_P(LayoutOn, PlacesCornersColumnsAndStretchedPanels) {
     expect_box(engine::layout_box(stretched, c.width, c.height), c.stretched);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LayoutOn,
-    ::testing::Values(
-        // 16:9, 4/3 pixels a unit.
-        CornerCase{"w1280x720", 1280, 720, {26.67f, 26.67f, 133.33f, 133.33f}, {1120, 613.33f, 1253.33f, 693.33f},
-                   {480, 205.33f, 800, 301.33f}, {26.67f, 26.67f, 1253.33f, 693.33f}},
-        // 18:9, 4/3 pixels a unit and 1080 units across.
-        CornerCase{"w1440x720", 1440, 720, {26.67f, 26.67f, 133.33f, 133.33f}, {1280, 613.33f, 1413.33f, 693.33f},
-                   {560, 205.33f, 880, 301.33f}, {26.67f, 26.67f, 1413.33f, 693.33f}},
-        // 4:3, 5/6 pixels a unit and 720 units high.
-        CornerCase{"w800x600", 800, 600, {16.67f, 16.67f, 83.33f, 83.33f}, {700, 533.33f, 783.33f, 583.33f}, {300, 203.33f, 500, 263.33f},
-                   {16.67f, 16.67f, 783.33f, 583.33f}}),
-    [](const auto& info) { return std::string(info.param.screen); });
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutOn,
+                         ::testing::Values(
+                             // 16:9, 4/3 pixels a unit.
+                             CornerCase{"w1280x720",
+                                        1280,
+                                        720,
+                                        {26.67f, 26.67f, 133.33f, 133.33f},
+                                        {1120, 613.33f, 1253.33f, 693.33f},
+                                        {480, 205.33f, 800, 301.33f},
+                                        {26.67f, 26.67f, 1253.33f, 693.33f}},
+                             // 18:9, 4/3 pixels a unit and 1080 units across.
+                             CornerCase{"w1440x720",
+                                        1440,
+                                        720,
+                                        {26.67f, 26.67f, 133.33f, 133.33f},
+                                        {1280, 613.33f, 1413.33f, 693.33f},
+                                        {560, 205.33f, 880, 301.33f},
+                                        {26.67f, 26.67f, 1413.33f, 693.33f}},
+                             // 4:3, 5/6 pixels a unit and 720 units high.
+                             CornerCase{"w800x600",
+                                        800,
+                                        600,
+                                        {16.67f, 16.67f, 83.33f, 83.33f},
+                                        {700, 533.33f, 783.33f, 583.33f},
+                                        {300, 203.33f, 500, 263.33f},
+                                        {16.67f, 16.67f, 783.33f, 583.33f}}),
+                         [](const auto& info) { return std::string(info.param.screen); });
 
 TEST_F(Layout, ChildrenAnchorInsideTheirParentAndUseItsScale) {
     engine::Object& ui = canvas();

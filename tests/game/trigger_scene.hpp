@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "game/level_handeling.hpp"
-#include "game/register_game_components.hpp"
+#include "app/register_all_components.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ public:
     static constexpr double step_seconds = 0.02;
     static constexpr const char* result_scene = "level_end";
 
-    TriggerScene() { register_game_components(); }
+    // The result scene carries the ad placements.
+    TriggerScene() { register_all_components(); }
 
     engine::Object& body(const std::string& name, const std::string& tag, engine::Vec3 at) {
         engine::Object& o = app.world().create(name);

@@ -11,7 +11,7 @@
 #include "game/character_damage.hpp"
 #include "game/level_handeling.hpp"
 #include "game/location_damage.hpp"
-#include "game/register_game_components.hpp"
+#include "app/register_all_components.hpp"
 #include "kit/npc/ai.hpp"
 #include "kit/player/fps_player.hpp"
 #include "kit/weapon_behavior.hpp"
@@ -31,7 +31,7 @@ protected:
     static constexpr const char* replaced = "zombie_body";
 
     ZombieScene() {
-        register_game_components();
+        register_all_components(); // the result scene carries the ad placements
         app.world().create("t_soldierText").add<engine::Text>();
     }
 

@@ -202,8 +202,9 @@ TEST(PictureTest, FromTheMainMenuIntoLevelOneTheScreensShowWhatAPlayerMustSee) {
     // Mesa and the X client library keep allocations for the life of the process.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const auto result = test::run_runner({"window", "--width", "1280", "--height", "720", "--data-dir", (folder / "data").string(), "--script",
-                                          (folder / "script.txt").string()});
+    // The ads' interstitials come and go on their own clock; this test looks at the game's own screens.
+    const auto result = test::run_runner({"window", "--width", "1280", "--height", "720", "--remote", "showAds=false", "--data-dir",
+                                          (folder / "data").string(), "--script", (folder / "script.txt").string()});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
 
     const Picture loading(folder / "shots/loading.png");

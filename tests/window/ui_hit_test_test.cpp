@@ -48,8 +48,8 @@ protected:
         object.add<engine::Canvas>().sort_order = sort_order;
         return object;
     }
-    engine::Object& box(engine::Object& parent, const std::string& name, engine::Vec2 anchor_min, engine::Vec2 anchor_max, engine::Vec2 pivot,
-                        engine::Vec2 offset, engine::Vec2 size) {
+    engine::Object& box(engine::Object& parent, const std::string& name, engine::Vec2 anchor_min, engine::Vec2 anchor_max,
+                        engine::Vec2 pivot, engine::Vec2 offset, engine::Vec2 size) {
         engine::Object& object = app.world().create(name, &parent);
         auto& rect = object.add<engine::RectTransform>();
         rect.anchor_min = anchor_min;
@@ -59,8 +59,8 @@ protected:
         rect.size = size;
         return object;
     }
-    engine::Object& button(engine::Object& parent, const std::string& name, engine::Vec2 anchor_min, engine::Vec2 anchor_max, engine::Vec2 offset,
-                           engine::Vec2 size) {
+    engine::Object& button(engine::Object& parent, const std::string& name, engine::Vec2 anchor_min, engine::Vec2 anchor_max,
+                           engine::Vec2 offset, engine::Vec2 size) {
         const engine::Vec2 pivot = anchor_min;
         engine::Object& object = box(parent, name, anchor_min, anchor_max, pivot, offset, size);
         object.add<engine::Image>().sprite = "play_btn";

@@ -5,8 +5,10 @@
 
 #include "app/register_all_components.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "game/level_handeling.hpp"
 #include "game/store_keys.hpp"
+#include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/png_codec.hpp"
 #include "platform/toast.hpp"
 #include "window/frame_readback.hpp"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +69,16 @@ public:
         ASSERT_TRUE(ui_.pointer_pressed(*app_, x, y));
         ui_.pointer_released(*app_, x, y);
         frames(2);
+    }
+    // `x`, `y` canvas units in from the top-right corner.
+    void click_at_top_right(float x, float y) {
+        const float u = std::min(size_.width / 960.0f, size_.height / 540.0f);
+        const float px = static_cast<float>(size_.width) - x * u;
+        const float py = y * u;
+        ui_.pointer_moved(*app_, px, py);
+        EXPECT_TRUE(ui_.pointer_pressed(*app_, px, py));
+        ui_.pointer_released(*app_, px, py);
+        frames(1);
     }
     bool visible(const std::string& name) {
         draw();
@@ -179,6 +192,29 @@ void mission_screens(Screens& s) {
     s.click("resume");
     s.click("hide_controls_btn");
     s.shot("17_hud_controls_hidden");
+    engine::Object& bomb = s.app().scenes().instantiate("objective_bomb_zone");
+    bomb.transform().find("bomb_ui/img_fill")->object().get<engine::Image>()->set_fill_amount(0.6f);
+    s.frames(1);
+    s.shot("17_bomb_bar");
+}
+
+// A simulated interstitial over the level end: its countdown, then its close control, which
+// a click on the top-right corner presses.
+void ad_screens(Screens& s) {
+    s.open("level_end");
+    auto& simulators = platform::ads::simulated_ad_networks(s.app());
+    simulators.set_auto_close(false);
+    const auto interstitial = simulators.networks().admob->create_interstitial("ca-app-pub-test");
+    interstitial->load({});
+    s.wait(1.5);
+    if (!interstitial->is_loaded()) GTEST_SKIP() << "the simulated network had no fill this run";
+    interstitial->show();
+    s.frames(2);
+    s.shot("20_ad_countdown");
+    s.wait(3.5);
+    s.shot("21_ad_closable");
+    s.click_at_top_right(56, 56);
+    EXPECT_FALSE(simulators.overlay().has_value()) << "the close control closes the ad";
 }
 
 void result_screens(Screens& s) {
@@ -198,7 +234,9 @@ void result_screens(Screens& s) {
 
 TEST(UiScreens, DrawsEveryScreenForAPersonToLookAt) {
     const char* folder = std::getenv("ZM_UI_SHOTS");
-    if (!folder || !*folder) GTEST_SKIP() << "set ZM_UI_SHOTS to a folder (and run under xvfb-run) to draw the screens";
+    if (!folder || !*folder)
+        GTEST_SKIP() << "set ZM_UI_SHOTS to a folder and run under xvfb-run to draw the screens "
+                        "(with ASAN_OPTIONS=detect_leaks=0 in a sanitizer build: Mesa keeps its allocations)";
     if (!window::display_available()) GTEST_SKIP() << "no display";
     fs::create_directories(folder);
     for (const Size size : {Size{1280, 720}, Size{800, 600}, Size{1440, 720}}) {
@@ -207,6 +245,7 @@ TEST(UiScreens, DrawsEveryScreenForAPersonToLookAt) {
         progress_screens(screens);
         mission_screens(screens);
         result_screens(screens);
+        ad_screens(screens);
     }
 }
 

@@ -77,16 +77,16 @@ TEST_P(Wrapping, BreaksBetweenWordsWithinTheWidth) {
 }
 
 // "00 00" is 91.61 pixels at 32, "00" 40.72.
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Wrapping,
-    ::testing::Values(WrapCase{"no_width", "00 00 00", 0, {U"00 00 00"}}, WrapCase{"two_words_fit", "00 00 00", 92, {U"00 00", U"00"}},
-                      WrapCase{"one_word_a_line", "00 00 00", 91, {U"00", U"00", U"00"}},
-                      WrapCase{"words_broken_between_letters", "000 0", 45, {U"00", U"0", U"0"}},
-                      WrapCase{"new_lines", "00\n\n00", 0, {U"00", U"", U"00"}},
-                      WrapCase{"spaces_inside_a_line_kept", "Gun 1  1000", 0, {U"Gun 1  1000"}},
-                      WrapCase{"spaces_at_a_break_dropped", "00    00", 60, {U"00", U"00"}},
-                      WrapCase{"empty", "", 100, {U""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Wrapping,
+                         ::testing::Values(WrapCase{"no_width", "00 00 00", 0, {U"00 00 00"}},
+                                           WrapCase{"two_words_fit", "00 00 00", 92, {U"00 00", U"00"}},
+                                           WrapCase{"one_word_a_line", "00 00 00", 91, {U"00", U"00", U"00"}},
+                                           WrapCase{"words_broken_between_letters", "000 0", 45, {U"00", U"0", U"0"}},
+                                           WrapCase{"new_lines", "00\n\n00", 0, {U"00", U"", U"00"}},
+                                           WrapCase{"spaces_inside_a_line_kept", "Gun 1  1000", 0, {U"Gun 1  1000"}},
+                                           WrapCase{"spaces_at_a_break_dropped", "00    00", 60, {U"00", U"00"}},
+                                           WrapCase{"empty", "", 100, {U""}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextLayout, LongerLinesAreMeasuredWithTheirInnerSpaces) {
     const window::TextBlock block = window::layout_text(*font, "00 00 00", 32, 0);
@@ -140,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, Utf8,
                          ::testing::Values(Utf8Case{"ascii", "Zombie 1", U"Zombie 1"}, Utf8Case{"two_bytes", "caf\xC3\xA9", U"caf\u00E9"},
                                            Utf8Case{"three_bytes", "\xE2\x96\xB6 Play", U"\u25B6 Play"},
                                            Utf8Case{"four_bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-                                           Utf8Case{"stray_byte", "a\xFF" "b", U"a\uFFFDb"},
+                                           Utf8Case{"stray_byte",
+                                                    "a\xFF"
+                                                    "b",
+                                                    U"a\uFFFDb"},
                                            Utf8Case{"overlong", "\xC0\x80", U"\uFFFD\uFFFD"},
                                            Utf8Case{"cut_short", "\xE2\x96", U"\uFFFD\uFFFD"},
                                            Utf8Case{"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}),

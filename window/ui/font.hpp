@@ -11,8 +11,8 @@ namespace window {
 struct GlyphBitmap {
     int width = 0;
     int height = 0;
-    int offset_x = 0; // from the pen position to the bitmap's left edge, pixels
-    int offset_y = 0; // from the baseline to the bitmap's top edge, pixels, down positive
+    int offset_x = 0;                   // from the pen position to the bitmap's left edge, pixels
+    int offset_y = 0;                   // from the baseline to the bitmap's top edge, pixels, down positive
     std::vector<std::uint8_t> coverage; // width x height, rows top to bottom
 };
 

@@ -45,12 +45,21 @@ struct GunPart {
 const std::array<std::vector<GunPart>, 6>& gun_parts() {
     static const std::array<std::vector<GunPart>, 6> parts{{
         {{0.22f, 0.32f, 0.78f, 0.46f, 0.02f}, {0.6f, 0.44f, 0.74f, 0.8f, 0.03f}, {0.5f, 0.46f, 0.6f, 0.58f, 0.02f}},
-        {{0.04f, 0.4f, 0.62f, 0.46f, 0.01f}, {0.4f, 0.38f, 0.72f, 0.52f, 0.02f}, {0.7f, 0.4f, 0.97f, 0.62f, 0.03f}, {0.2f, 0.47f, 0.36f, 0.53f, 0.02f}},
-        {{0.02f, 0.43f, 0.6f, 0.47f, 0.01f}, {0.45f, 0.41f, 0.78f, 0.53f, 0.02f}, {0.42f, 0.31f, 0.66f, 0.38f, 0.02f}, {0.76f, 0.42f, 0.98f, 0.6f, 0.03f},
+        {{0.04f, 0.4f, 0.62f, 0.46f, 0.01f},
+         {0.4f, 0.38f, 0.72f, 0.52f, 0.02f},
+         {0.7f, 0.4f, 0.97f, 0.62f, 0.03f},
+         {0.2f, 0.47f, 0.36f, 0.53f, 0.02f}},
+        {{0.02f, 0.43f, 0.6f, 0.47f, 0.01f},
+         {0.45f, 0.41f, 0.78f, 0.53f, 0.02f},
+         {0.42f, 0.31f, 0.66f, 0.38f, 0.02f},
+         {0.76f, 0.42f, 0.98f, 0.6f, 0.03f},
          {0.62f, 0.52f, 0.69f, 0.68f, 0.02f}},
         {{0.06f, 0.42f, 0.7f, 0.56f, 0.06f}, {0.7f, 0.44f, 0.95f, 0.54f, 0.03f}},
         {{0.15f, 0.46f, 0.95f, 0.53f, 0.02f}, {0.24f, 0.16f, 0.3f, 0.84f, 0.03f}, {0.7f, 0.52f, 0.78f, 0.7f, 0.02f}},
-        {{0.24f, 0.36f, 0.74f, 0.52f, 0.03f}, {0.08f, 0.41f, 0.24f, 0.46f, 0.01f}, {0.42f, 0.52f, 0.5f, 0.8f, 0.02f}, {0.6f, 0.52f, 0.68f, 0.7f, 0.02f},
+        {{0.24f, 0.36f, 0.74f, 0.52f, 0.03f},
+         {0.08f, 0.41f, 0.24f, 0.46f, 0.01f},
+         {0.42f, 0.52f, 0.5f, 0.8f, 0.02f},
+         {0.6f, 0.52f, 0.68f, 0.7f, 0.02f},
          {0.74f, 0.38f, 0.92f, 0.45f, 0.02f}},
     }};
     return parts;
@@ -60,15 +69,18 @@ const std::array<std::vector<GunPart>, 6>& gun_parts() {
 
 engine::Color tint(engine::Color c, ButtonState state) {
     switch (state) {
-        case ButtonState::hovered: return {c.r + (1 - c.r) * 0.2f, c.g + (1 - c.g) * 0.2f, c.b + (1 - c.b) * 0.2f, c.a};
-        case ButtonState::pressed: return shade(c, 0.72f);
-        case ButtonState::disabled: {
-            // Light looks stay light so that their dark labels still read.
-            const float grey = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * 0.8f + 0.08f;
-            return {grey, grey, grey, c.a * 0.75f};
-        }
-        case ButtonState::none:
-        case ButtonState::normal: return c;
+    case ButtonState::hovered:
+        return {c.r + (1 - c.r) * 0.2f, c.g + (1 - c.g) * 0.2f, c.b + (1 - c.b) * 0.2f, c.a};
+    case ButtonState::pressed:
+        return shade(c, 0.72f);
+    case ButtonState::disabled: {
+        // Light looks stay light so that their dark labels still read.
+        const float grey = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * 0.8f + 0.08f;
+        return {grey, grey, grey, c.a * 0.75f};
+    }
+    case ButtonState::none:
+    case ButtonState::normal:
+        return c;
     }
     return c;
 }
@@ -106,119 +118,124 @@ void LookPainter::look(const ImagePaint& p, engine::Color colour) {
     const engine::Color accent = p.state == ButtonState::disabled ? tint(look.accent, p.state) : with_alpha(look.accent, p.image->color.a);
     const bool captioned = !p.has_own_text && !look.caption.empty();
     switch (look.shape) {
-        case LookShape::flat: {
-            if (!p.image->filled) {
-                batch_.box(b, colour);
-            } else if (look.radial_fill) {
-                batch_.dial(b, colour, 0, p.image->fill_amount);
-            } else {
-                batch_.box(filled_part(b, p.image->fill_amount), colour);
-            }
-            return;
+    case LookShape::flat: {
+        if (!p.image->filled) {
+            batch_.box(b, colour);
+        } else if (look.radial_fill) {
+            batch_.dial(b, colour, 0, p.image->fill_amount);
+        } else {
+            batch_.box(filled_part(b, p.image->fill_amount), colour);
         }
-        case LookShape::backdrop: {
-            batch_.box(b, fill);
-            batch_.box(part(b, 0, 0, 1, 0.4f), with_alpha({1, 1, 1, 1}, 0.035f * colour.a));
-            batch_.box(part(b, 0, 0.82f, 1, 1), with_alpha({0, 0, 0, 1}, 0.25f * colour.a));
-            if (captioned) text_.label(look.caption, {b.left, b.top + 30 * unit, b.right, b.top + 100 * unit, b.units}, 56 * unit, accent);
-            return;
+        return;
+    }
+    case LookShape::backdrop: {
+        const auto lighter = [&](float k) {
+            return engine::Color{std::min(1.0f, fill.r * k), std::min(1.0f, fill.g * k), std::min(1.0f, fill.b * k), fill.a};
+        };
+        batch_.gradient(b, lighter(1.35f), lighter(0.6f));
+        if (captioned) text_.label(look.caption, {b.left, b.top + 30 * unit, b.right, b.top + 100 * unit, b.units}, 56 * unit, accent);
+        return;
+    }
+    case LookShape::panel: {
+        const float radius = std::clamp(small * 0.06f, 6.0f, 22.0f * unit);
+        batch_.box(b, fill, radius);
+        batch_.box(b, with_alpha(accent, 0.7f), radius, std::max(1.5f, 2 * unit));
+        if (captioned) text_.label(look.caption, part(b, 0.05f, 0.02f, 0.95f, 0.22f), 18 * unit, with_alpha(accent, 0.8f));
+        return;
+    }
+    case LookShape::button: {
+        const float radius = b.height() * 0.24f;
+        batch_.box({b.left, b.top + b.height() * 0.07f, b.right, b.bottom + b.height() * 0.07f, b.units},
+                   with_alpha({0, 0, 0, 1}, 0.45f * colour.a), radius);
+        batch_.box(b, fill, radius);
+        batch_.box(part(b, 0, 0, 1, 0.5f), with_alpha({1, 1, 1, 1}, 0.1f * colour.a), radius);
+        batch_.box(b, with_alpha(shade(fill, 0.55f), 1.0f), radius, std::max(1.0f, 1.5f * unit));
+        if (captioned) {
+            const std::string words =
+                look.symbol.empty() ? std::string(look.caption) : std::string(look.symbol) + " " + std::string(look.caption);
+            text_.label(words, inset(b, b.width() * 0.07f, b.height() * 0.12f), b.height() * 0.42f, accent);
         }
-        case LookShape::panel: {
-            const float radius = std::clamp(small * 0.06f, 6.0f, 22.0f * unit);
-            batch_.box(b, fill, radius);
-            batch_.box(b, with_alpha(accent, 0.7f), radius, std::max(1.5f, 2 * unit));
-            if (captioned) text_.label(look.caption, part(b, 0.05f, 0.02f, 0.95f, 0.22f), 18 * unit, with_alpha(accent, 0.8f));
-            return;
+        return;
+    }
+    case LookShape::round: {
+        const Box circle = square(b);
+        const float side = circle.width();
+        batch_.box(circle, fill, side / 2);
+        batch_.box(circle, with_alpha({1, 1, 1, 1}, 0.35f * colour.a), side / 2, std::max(1.5f, side * 0.03f));
+        if (!look.caption.empty() && !p.has_own_text) {
+            text_.label(look.symbol, part(circle, 0.15f, 0.14f, 0.85f, 0.62f), side * 0.36f, accent);
+            text_.label(look.caption, part(circle, 0.12f, 0.6f, 0.88f, 0.84f), side * 0.15f, accent);
+        } else {
+            text_.label(look.symbol, inset(circle, side * 0.15f, side * 0.15f), side * 0.45f, accent);
         }
-        case LookShape::button: {
-            const float radius = b.height() * 0.24f;
-            batch_.box({b.left, b.top + b.height() * 0.07f, b.right, b.bottom + b.height() * 0.07f, b.units}, with_alpha({0, 0, 0, 1}, 0.45f * colour.a), radius);
-            batch_.box(b, fill, radius);
-            batch_.box(part(b, 0, 0, 1, 0.5f), with_alpha({1, 1, 1, 1}, 0.1f * colour.a), radius);
-            batch_.box(b, with_alpha(shade(fill, 0.55f), 1.0f), radius, std::max(1.0f, 1.5f * unit));
-            if (captioned) {
-                const std::string words = look.symbol.empty() ? std::string(look.caption) : std::string(look.symbol) + " " + std::string(look.caption);
-                text_.label(words, inset(b, b.width() * 0.07f, b.height() * 0.12f), b.height() * 0.42f, accent);
-            }
-            return;
+        if (look.symbol == "\u266B" && p.image->sprite == "sound_off")
+            batch_.box(part(circle, 0.47f, 0.12f, 0.53f, 0.88f), with_alpha({0.9f, 0.2f, 0.2f, 1}, colour.a), side * 0.03f);
+        return;
+    }
+    case LookShape::joystick: {
+        const Box ring = square(b);
+        const float side = ring.width();
+        batch_.box(ring, fill, side / 2);
+        batch_.box(ring, accent, side / 2, std::max(2.0f, side * 0.025f));
+        const engine::Vec2 c = ring.centre() + engine::Vec2(p.joystick.x, -p.joystick.y) * (side * 0.3f);
+        const float knob = side * 0.2f;
+        batch_.box({c.x - knob, c.y - knob, c.x + knob, c.y + knob, b.units}, with_alpha(accent, 0.85f), knob);
+        return;
+    }
+    case LookShape::lock: {
+        const Box s = square(b);
+        batch_.box(part(s, 0.27f, 0.1f, 0.73f, 0.62f), fill, s.width() * 0.23f, s.width() * 0.08f);
+        batch_.box(part(s, 0.18f, 0.4f, 0.82f, 0.9f), fill, s.width() * 0.08f);
+        batch_.box(part(s, 0.45f, 0.55f, 0.55f, 0.75f), accent, s.width() * 0.05f);
+        return;
+    }
+    case LookShape::coin: {
+        const Box s = square(b);
+        batch_.box(s, fill, s.width() / 2);
+        batch_.box(inset(s, s.width() * 0.1f, s.width() * 0.1f), with_alpha(accent, 0.45f), s.width() / 2,
+                   std::max(1.0f, s.width() * 0.05f));
+        text_.label(look.symbol, inset(s, s.width() * 0.2f, s.width() * 0.2f), s.width() * 0.5f, accent);
+        return;
+    }
+    case LookShape::gun: {
+        const float radius = std::clamp(small * 0.06f, 6.0f, 18.0f * unit);
+        batch_.box(b, fill, radius);
+        batch_.box(b, with_alpha({1, 1, 1, 1}, 0.2f * colour.a), radius, std::max(1.0f, 1.5f * unit));
+        const auto& parts = gun_parts()[static_cast<std::size_t>(std::clamp(look.variant, 0, 5))];
+        const Box area = inset(b, b.width() * 0.08f, b.height() * 0.1f);
+        for (const GunPart& g : parts)
+            batch_.box(part(area, g.x0, g.y0, g.x1, g.y1), accent, g.radius * area.width());
+        return;
+    }
+    case LookShape::bar: {
+        // The track keeps the look's colour; the designer's colour is the fill's.
+        const float radius = b.height() / 2;
+        const engine::Color own = p.image->color;
+        const bool white = own.r > 0.99f && own.g > 0.99f && own.b > 0.99f;
+        const engine::Color amount = white ? engine::Color{0.3f, 0.75f, 0.3f, own.a} : colour;
+        batch_.box(b, with_alpha(look.fill, own.a), radius);
+        if (p.image->filled) {
+            const Box inner = inset(b, std::max(1.0f, 2 * unit), std::max(1.0f, 2 * unit));
+            if (look.radial_fill)
+                batch_.dial(inner, amount, inner.height() / 2, p.image->fill_amount);
+            else
+                batch_.box(filled_part(inner, p.image->fill_amount), amount, inner.height() / 2);
         }
-        case LookShape::round: {
-            const Box circle = square(b);
-            const float side = circle.width();
-            batch_.box(circle, fill, side / 2);
-            batch_.box(circle, with_alpha({1, 1, 1, 1}, 0.35f * colour.a), side / 2, std::max(1.5f, side * 0.03f));
-            if (!look.caption.empty() && !p.has_own_text) {
-                text_.label(look.symbol, part(circle, 0.15f, 0.14f, 0.85f, 0.62f), side * 0.36f, accent);
-                text_.label(look.caption, part(circle, 0.12f, 0.6f, 0.88f, 0.84f), side * 0.15f, accent);
-            } else {
-                text_.label(look.symbol, inset(circle, side * 0.15f, side * 0.15f), side * 0.45f, accent);
-            }
-            if (look.symbol == "\u266B" && p.image->sprite == "sound_off")
-                batch_.box(part(circle, 0.47f, 0.12f, 0.53f, 0.88f), with_alpha({0.9f, 0.2f, 0.2f, 1}, colour.a), side * 0.03f);
-            return;
+        batch_.box(b, with_alpha(accent, 0.6f), radius, std::max(1.0f, 1.5f * unit));
+        return;
+    }
+    case LookShape::bullets: {
+        constexpr int count = 8;
+        const float step = b.width() / count;
+        for (int i = 0; i < count; ++i) {
+            const float x = b.left + step * (static_cast<float>(i) + 0.2f);
+            const Box round_shell{x, b.top + b.height() * 0.1f, x + step * 0.6f, b.bottom - b.height() * 0.1f, b.units};
+            batch_.box(round_shell, fill, step * 0.25f);
+            batch_.box({round_shell.left, round_shell.bottom - round_shell.height() * 0.3f, round_shell.right, round_shell.bottom, b.units},
+                       accent, step * 0.1f);
         }
-        case LookShape::joystick: {
-            const Box ring = square(b);
-            const float side = ring.width();
-            batch_.box(ring, fill, side / 2);
-            batch_.box(ring, accent, side / 2, std::max(2.0f, side * 0.025f));
-            const engine::Vec2 c = ring.centre() + engine::Vec2(p.joystick.x, -p.joystick.y) * (side * 0.3f);
-            const float knob = side * 0.2f;
-            batch_.box({c.x - knob, c.y - knob, c.x + knob, c.y + knob, b.units}, with_alpha(accent, 0.85f), knob);
-            return;
-        }
-        case LookShape::lock: {
-            const Box s = square(b);
-            batch_.box(part(s, 0.27f, 0.1f, 0.73f, 0.62f), fill, s.width() * 0.23f, s.width() * 0.08f);
-            batch_.box(part(s, 0.18f, 0.4f, 0.82f, 0.9f), fill, s.width() * 0.08f);
-            batch_.box(part(s, 0.45f, 0.55f, 0.55f, 0.75f), accent, s.width() * 0.05f);
-            return;
-        }
-        case LookShape::coin: {
-            const Box s = square(b);
-            batch_.box(s, fill, s.width() / 2);
-            batch_.box(inset(s, s.width() * 0.1f, s.width() * 0.1f), with_alpha(accent, 0.45f), s.width() / 2, std::max(1.0f, s.width() * 0.05f));
-            text_.label(look.symbol, inset(s, s.width() * 0.2f, s.width() * 0.2f), s.width() * 0.5f, accent);
-            return;
-        }
-        case LookShape::gun: {
-            const float radius = std::clamp(small * 0.06f, 6.0f, 18.0f * unit);
-            batch_.box(b, fill, radius);
-            batch_.box(b, with_alpha({1, 1, 1, 1}, 0.2f * colour.a), radius, std::max(1.0f, 1.5f * unit));
-            const auto& parts = gun_parts()[static_cast<std::size_t>(std::clamp(look.variant, 0, 5))];
-            const Box area = inset(b, b.width() * 0.08f, b.height() * 0.1f);
-            for (const GunPart& g : parts)
-                batch_.box(part(area, g.x0, g.y0, g.x1, g.y1), accent, g.radius * area.width());
-            return;
-        }
-        case LookShape::bar: {
-            // The track keeps the look's colour; the designer's colour is the fill's.
-            const float radius = b.height() / 2;
-            const engine::Color own = p.image->color;
-            const bool white = own.r > 0.99f && own.g > 0.99f && own.b > 0.99f;
-            const engine::Color amount = white ? engine::Color{0.3f, 0.75f, 0.3f, own.a} : colour;
-            batch_.box(b, with_alpha(look.fill, own.a), radius);
-            if (p.image->filled) {
-                const Box inner = inset(b, std::max(1.0f, 2 * unit), std::max(1.0f, 2 * unit));
-                if (look.radial_fill)
-                    batch_.dial(inner, amount, inner.height() / 2, p.image->fill_amount);
-                else
-                    batch_.box(filled_part(inner, p.image->fill_amount), amount, inner.height() / 2);
-            }
-            batch_.box(b, with_alpha(accent, 0.6f), radius, std::max(1.0f, 1.5f * unit));
-            return;
-        }
-        case LookShape::bullets: {
-            constexpr int count = 8;
-            const float step = b.width() / count;
-            for (int i = 0; i < count; ++i) {
-                const float x = b.left + step * (static_cast<float>(i) + 0.2f);
-                const Box round_shell{x, b.top + b.height() * 0.1f, x + step * 0.6f, b.bottom - b.height() * 0.1f, b.units};
-                batch_.box(round_shell, fill, step * 0.25f);
-                batch_.box({round_shell.left, round_shell.bottom - round_shell.height() * 0.3f, round_shell.right, round_shell.bottom, b.units}, accent, step * 0.1f);
-            }
-            return;
-        }
+        return;
+    }
     }
 }
 

@@ -25,8 +25,8 @@ struct ImagePaint {
     const engine::Image* image = nullptr;
     engine::LayoutBox box;
     ButtonState state = ButtonState::none;
-    bool has_own_text = false;     // a child shows a text, so the look draws no caption
-    engine::Vec2 joystick{0, 0};   // the knob's deflection, for the joystick look
+    bool has_own_text = false;   // a child shows a text, so the look draws no caption
+    engine::Vec2 joystick{0, 0}; // the knob's deflection, for the joystick look
 };
 
 class LookPainter {

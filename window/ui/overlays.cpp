@@ -64,6 +64,9 @@ void draw_ad_overlay(UiBatch& batch, TextPainter& text, const platform::ads::AdO
     text.label(network, centred(screen, 0, 120, 640, 70), 54 * u, {1, 1, 1, 1});
     text.label("Simulated " + kind + " ad", centred(screen, 0, 50, 640, 44), 30 * u, {0.85f, 0.9f, 1, 1});
     if (!ad.placement.empty()) text.label("Placement: " + ad.placement, centred(screen, 0, 0, 640, 36), 22 * u, {0.7f, 0.76f, 0.9f, 1});
+    const Box badge = centred(screen, -300, 150, 48, 28);
+    batch.box(badge, {0.95f, 0.75f, 0.2f, 1}, 6 * u);
+    text.label("Ad", badge, 18 * u, {0.15f, 0.1f, 0.02f, 1});
     if (ad.kind == platform::ads::AdKind::rewarded && ad.duration_s > 0) {
         const Box track = centred(screen, 0, -60, 520, 18);
         batch.box(track, {0.05f, 0.06f, 0.1f, 1}, 9 * u);
@@ -75,8 +78,8 @@ void draw_ad_overlay(UiBatch& batch, TextPainter& text, const platform::ads::AdO
                    {1, 0.9f, 0.6f, 1});
     }
     if (!ad.closable()) {
-        text.label("You can close this ad in " + whole_seconds(ad.close_after_s - ad.shown_for_s) + " s", centred(screen, 0, -230, 700, 40), 24 * u,
-                   {0.8f, 0.8f, 0.85f, 1});
+        text.label("You can close this ad in " + whole_seconds(ad.close_after_s - ad.shown_for_s) + " s", centred(screen, 0, -230, 700, 40),
+                   24 * u, {0.8f, 0.8f, 0.85f, 1});
         return;
     }
     const Box close = ad_close_box(screen);

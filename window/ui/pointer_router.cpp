@@ -14,7 +14,8 @@ void PointerRouter::set_ui(const std::vector<UiNode>& nodes) {
     targets_.clear();
     for (const UiNode& node : nodes) {
         if (!node.blocks_pointer) continue;
-        targets_.push_back({node.object->ref(), node.button_object ? node.button_object->ref() : engine::ObjectRef{}, node.box, node.control});
+        targets_.push_back(
+            {node.object->ref(), node.button_object ? node.button_object->ref() : engine::ObjectRef{}, node.box, node.control});
     }
 }
 
@@ -42,10 +43,17 @@ bool PointerRouter::pressed(engine::Application& app, engine::Vec2 point) {
     held_control_ = target->control;
     held_box_ = target->box;
     switch (held_control_) {
-        case ControlKind::joystick: steer(app, point); break;
-        case ControlKind::fire: app.input().set_key(engine::Key::mouse_left, true); break;
-        case ControlKind::jump: app.input().set_key(engine::Key::space, true); break;
-        case ControlKind::none: break;
+    case ControlKind::joystick:
+        steer(app, point);
+        break;
+    case ControlKind::fire:
+        app.input().set_key(engine::Key::mouse_left, true);
+        break;
+    case ControlKind::jump:
+        app.input().set_key(engine::Key::space, true);
+        break;
+    case ControlKind::none:
+        break;
     }
     const engine::Object* button = target->button.get();
     held_ = button && pressable(*button) ? target->button : engine::ObjectRef{};
@@ -74,14 +82,19 @@ void PointerRouter::steer(engine::Application& app, engine::Vec2 point) {
 
 void PointerRouter::let_go_of_control(engine::Application& app) {
     switch (held_control_) {
-        case ControlKind::joystick:
-            joystick_ = {0, 0};
-            app.input().set_axis("Horizontal", 0);
-            app.input().set_axis("Vertical", 0);
-            break;
-        case ControlKind::fire: app.input().set_key(engine::Key::mouse_left, false); break;
-        case ControlKind::jump: app.input().set_key(engine::Key::space, false); break;
-        case ControlKind::none: break;
+    case ControlKind::joystick:
+        joystick_ = {0, 0};
+        app.input().set_axis("Horizontal", 0);
+        app.input().set_axis("Vertical", 0);
+        break;
+    case ControlKind::fire:
+        app.input().set_key(engine::Key::mouse_left, false);
+        break;
+    case ControlKind::jump:
+        app.input().set_key(engine::Key::space, false);
+        break;
+    case ControlKind::none:
+        break;
     }
     held_control_ = ControlKind::none;
 }

@@ -9,7 +9,7 @@ namespace window {
 namespace {
 
 constexpr engine::Color white{1, 1, 1, 1};
-constexpr engine::Color panel_fill{0.09f, 0.11f, 0.14f, 0.94f};
+constexpr engine::Color panel_fill{0.09f, 0.11f, 0.14f, 1};
 constexpr engine::Color panel_border{0.55f, 0.62f, 0.7f, 1};
 constexpr engine::Color green{0.2f, 0.62f, 0.28f, 1};
 constexpr engine::Color blue{0.2f, 0.42f, 0.75f, 1};
@@ -28,7 +28,9 @@ SpriteLook button(engine::Color fill, std::string_view caption, std::string_view
 SpriteLook round(engine::Color fill, std::string_view symbol, std::string_view caption = {}, ControlKind kind = ControlKind::none) {
     return {LookShape::round, fill, white, caption, symbol, kind, false, 0};
 }
-SpriteLook gun(int variant) { return {LookShape::gun, {0.16f, 0.19f, 0.24f, 1}, {0.78f, 0.8f, 0.84f, 1}, {}, {}, ControlKind::none, false, variant}; }
+SpriteLook gun(int variant) {
+    return {LookShape::gun, {0.16f, 0.19f, 0.24f, 1}, {0.78f, 0.8f, 0.84f, 1}, {}, {}, ControlKind::none, false, variant};
+}
 
 const std::unordered_map<std::string, SpriteLook>& table() {
     static const std::unordered_map<std::string, SpriteLook> looks{
@@ -47,6 +49,7 @@ const std::unordered_map<std::string, SpriteLook>& table() {
         {"hud_plate", panel({0.05f, 0.06f, 0.08f, 0.55f})},
         {"promo_window", panel()},
         {"daily_bonus_frame", panel()},
+        {"shop_card", panel({0.16f, 0.18f, 0.22f, 1})},
         {"minimap_frame", {LookShape::panel, {0.12f, 0.2f, 0.14f, 0.75f}, {0.8f, 0.85f, 0.8f, 1}, "MAP", {}, ControlKind::none, false, 0}},
         {"daily_bonus_day", {LookShape::button, {0.93f, 0.9f, 0.8f, 1}, {0.3f, 0.25f, 0.15f, 1}, {}, {}, ControlKind::none, false, 0}},
 
@@ -78,7 +81,7 @@ const std::unordered_map<std::string, SpriteLook>& table() {
         {"level_btn", button(blue, {})},
         {"show_map_btn", button({0.15f, 0.3f, 0.2f, 0.85f}, "SHOW MAP")},
         {"hide_map_btn", button({0.15f, 0.3f, 0.2f, 0.85f}, "HIDE MAP")},
-        {"hide_controls_btn", button({0.2f, 0.22f, 0.26f, 0.8f}, "CONTROLS")},
+        {"hide_controls_btn", button({0.2f, 0.22f, 0.26f, 0.8f}, "HIDE CONTROLS")},
         {"toggle_btn", button(grey, {})},
         {"minus_btn", button(grey, "\u2212")},
         {"plus_btn", button(grey, "+")},

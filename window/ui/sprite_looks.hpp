@@ -9,17 +9,17 @@
 namespace window {
 
 enum class LookShape {
-    flat,       // the box in the image's colour
-    panel,      // a dark rounded panel with a light border
-    backdrop,   // a full-screen background, darker at the edges
-    button,     // a raised rounded button
-    round,      // a round button
-    joystick,   // a ring with a knob that follows the player's drag
-    lock,       // a padlock
-    coin,       // a round coin with its symbol
-    gun,        // a weapon's outline
-    bar,        // a dark track; a filled image shows its fill over it
-    bullets,    // a row of cartridges
+    flat,     // the box in the image's colour
+    panel,    // a dark rounded panel with a light border
+    backdrop, // a full-screen background, darker at the edges
+    button,   // a raised rounded button
+    round,    // a round button
+    joystick, // a ring with a knob that follows the player's drag
+    lock,     // a padlock
+    coin,     // a round coin with its symbol
+    gun,      // a weapon's outline
+    bar,      // a dark track; a filled image shows its fill over it
+    bullets,  // a row of cartridges
 };
 
 // What a held on-screen control stands for.
@@ -32,8 +32,8 @@ struct SpriteLook {
     std::string_view caption;         // drawn when the object shows no text of its own
     std::string_view symbol;          // one large glyph, over or instead of the caption
     ControlKind control = ControlKind::none;
-    bool radial_fill = false;         // a filled image of this look fills as a dial
-    int variant = 0;                  // tells guns apart
+    bool radial_fill = false; // a filled image of this look fills as a dial
+    int variant = 0;          // tells guns apart
 };
 
 // The look of a sprite name; an empty or unknown name is flat.

@@ -80,7 +80,8 @@ TextBlock layout(const Font& font, std::string_view utf8, float pixel_size, floa
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(U'\n', start);
-        std::u32string_view paragraph = std::u32string_view(text).substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+        std::u32string_view paragraph =
+            std::u32string_view(text).substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
         breaker.paragraph(paragraph);
         if (end == std::u32string::npos) break;

@@ -27,12 +27,14 @@ void TextPainter::block(const TextBlock& text, const engine::LayoutBox& box, eng
     glyphs(text, box, align, colour, {0, 0});
 }
 
-void TextPainter::label(std::string_view utf8, const engine::LayoutBox& box, float pixel_size, engine::Color colour, engine::TextAlign align) {
+void TextPainter::label(std::string_view utf8, const engine::LayoutBox& box, float pixel_size, engine::Color colour,
+                        engine::TextAlign align) {
     if (utf8.empty()) return;
     block(fit_text(font_, utf8, pixel_size, box.width(), box.height(), 0.5f), box, align, colour);
 }
 
-void TextPainter::glyphs(const TextBlock& text, const engine::LayoutBox& box, engine::TextAlign align, engine::Color colour, engine::Vec2 shift) {
+void TextPainter::glyphs(const TextBlock& text, const engine::LayoutBox& box, engine::TextAlign align, engine::Color colour,
+                         engine::Vec2 shift) {
     const int raster = std::clamp(static_cast<int>(std::lround(text.pixel_size)), 1, largest_raster);
     const float stretch = text.pixel_size / static_cast<float>(raster);
     const float top = std::round(box.centre().y - text.height() / 2);

@@ -112,7 +112,7 @@ UiBatch::UiBatch() {
         GLuint location;
         GLint count;
         std::size_t offset;
-    } attributes[] = {{0, 2, offsetof(Vertex, x)},     {1, 2, offsetof(Vertex, u)},      {2, 4, offsetof(Vertex, r)},
+    } attributes[] = {{0, 2, offsetof(Vertex, x)},       {1, 2, offsetof(Vertex, u)},      {2, 4, offsetof(Vertex, r)},
                       {3, 2, offsetof(Vertex, local_x)}, {4, 4, offsetof(Vertex, half_w)}, {5, 2, offsetof(Vertex, mode)}};
     for (const auto& a : attributes) {
         glEnableVertexAttribArray(a.location);
@@ -154,37 +154,57 @@ void UiBatch::end() {
     glUseProgram(0);
 }
 
-void UiBatch::box(const engine::LayoutBox& b, engine::Color colour, float radius, float outline) { quad(b, colour, {}, radius, outline, 0, 2); }
+void UiBatch::box(const engine::LayoutBox& b, engine::Color colour, float radius, float outline) {
+    quad(b, colour, colour, {}, radius, outline, 0, 2);
+}
+
+void UiBatch::gradient(const engine::LayoutBox& b, engine::Color top, engine::Color bottom) { quad(b, top, bottom, {}, 0, 0, 0, 2); }
 
 void UiBatch::dial(const engine::LayoutBox& b, engine::Color colour, float radius, float fill) {
     if (fill <= 0) return;
-    quad(b, colour, {}, radius, 0, 0, fill >= 1 ? 2 : fill);
+    quad(b, colour, colour, {}, radius, 0, 0, fill >= 1 ? 2 : fill);
 }
 
 void UiBatch::picture(const engine::LayoutBox& b, engine::Color colour, unsigned texture, UvBox uv) {
     use_texture(texture);
-    quad(b, colour, uv, 0, 0, 1, 2);
+    quad(b, colour, colour, uv, 0, 0, 1, 2);
 }
 
 void UiBatch::coverage(const engine::LayoutBox& b, engine::Color colour, unsigned texture, UvBox uv) {
     use_texture(texture);
-    quad(b, colour, uv, 0, 0, 2, 2);
+    quad(b, colour, colour, uv, 0, 0, 2, 2);
 }
 
-void UiBatch::quad(const engine::LayoutBox& b, engine::Color c, UvBox uv, float radius, float outline, float mode, float fill) {
-    if (b.right <= b.left || b.bottom <= b.top || c.a <= 0) return;
+void UiBatch::quad(const engine::LayoutBox& b, engine::Color top, engine::Color bottom, UvBox uv, float radius, float outline, float mode,
+                   float fill) {
+    if (b.right <= b.left || b.bottom <= b.top || (top.a <= 0 && bottom.a <= 0)) return;
     const float half_w = (b.right - b.left) / 2;
     const float half_h = (b.bottom - b.top) / 2;
     // Pictures and glyphs reach the edge of their box; only shapes get the soft edge.
     const float shape_slack = mode > 0.5f ? 1.0f : 0.0f;
     const float r = std::min(radius, std::min(half_w, half_h));
-    auto corner = [&](float x, float y, float u, float v) {
-        return Vertex{x, y, u, v, c.r, c.g, c.b, c.a, x - (b.left + half_w), y - (b.top + half_h), half_w + shape_slack, half_h + shape_slack, r, outline, mode, fill};
+    auto corner = [&](float x, float y, float u, float v, engine::Color c) {
+        return Vertex{x,
+                      y,
+                      u,
+                      v,
+                      c.r,
+                      c.g,
+                      c.b,
+                      c.a,
+                      x - (b.left + half_w),
+                      y - (b.top + half_h),
+                      half_w + shape_slack,
+                      half_h + shape_slack,
+                      r,
+                      outline,
+                      mode,
+                      fill};
     };
-    const Vertex top_left = corner(b.left, b.top, uv.u0, uv.v0);
-    const Vertex top_right = corner(b.right, b.top, uv.u1, uv.v0);
-    const Vertex bottom_left = corner(b.left, b.bottom, uv.u0, uv.v1);
-    const Vertex bottom_right = corner(b.right, b.bottom, uv.u1, uv.v1);
+    const Vertex top_left = corner(b.left, b.top, uv.u0, uv.v0, top);
+    const Vertex top_right = corner(b.right, b.top, uv.u1, uv.v0, top);
+    const Vertex bottom_left = corner(b.left, b.bottom, uv.u0, uv.v1, bottom);
+    const Vertex bottom_right = corner(b.right, b.bottom, uv.u1, uv.v1, bottom);
     vertices_.insert(vertices_.end(), {top_left, bottom_left, bottom_right, top_left, bottom_right, top_right});
 }
 

@@ -26,6 +26,8 @@ public:
 
     // A box with corners of `radius` pixels; with `outline` > 0 only a border that wide.
     void box(const engine::LayoutBox& box, engine::Color colour, float radius = 0, float outline = 0);
+    // A box shaded from `top` down to `bottom`.
+    void gradient(const engine::LayoutBox& box, engine::Color top, engine::Color bottom);
     // Of the box, only the part swept clockwise from twelve o'clock through `fill` (0..1) of a turn.
     void dial(const engine::LayoutBox& box, engine::Color colour, float radius, float fill);
     // An RGBA texture tinted by `colour`.
@@ -43,7 +45,8 @@ private:
         float half_w, half_h, radius, outline;
         float mode, fill;
     };
-    void quad(const engine::LayoutBox& box, engine::Color colour, UvBox uv, float radius, float outline, float mode, float fill);
+    void quad(const engine::LayoutBox& box, engine::Color top, engine::Color bottom, UvBox uv, float radius, float outline, float mode,
+              float fill);
     void use_texture(unsigned texture);
     void flush();
 

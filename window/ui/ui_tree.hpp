@@ -36,8 +36,8 @@ std::vector<UiNode> collect_ui(const engine::World& world, float screen_width, f
 
 // What the pointer at `point` is over, top-most first.
 struct UiHit {
-    const UiNode* node = nullptr;              // the top-most image or button, or nothing
-    engine::Object* button = nullptr;          // its button when that can be pressed now
+    const UiNode* node = nullptr;     // the top-most image or button, or nothing
+    engine::Object* button = nullptr; // its button when that can be pressed now
 };
 UiHit hit_test(const std::vector<UiNode>& nodes, engine::Vec2 point);
 

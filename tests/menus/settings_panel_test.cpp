@@ -1,0 +1,150 @@
+// The settings panel of the real main menu: its button opens it, each control steps its value
+// within range and saves it under its own key at once, and the saved values come back with
+// defaults for what was never set.
+#include "main_menu_fixture.hpp"
+
+#include "menus/display_settings.hpp"
+
+#include <string>
+
+namespace {
+
+constexpr std::string_view panel = "Canvas/settings_panel";
+
+class SettingsPanelTest : public test::MainMenuTest {
+protected:
+    void open_settings() {
+        open_main_menu();
+        ASSERT_TRUE(press("Canvas/main_menu_panel/SettingsBtn"));
+        ASSERT_TRUE(shown(panel));
+    }
+    std::string value(std::string_view name) { return text(std::string(panel) + "/" + std::string(name)); }
+    void press_times(std::string_view name, int times) {
+        for (int i = 0; i < times; ++i)
+            ASSERT_TRUE(press(std::string(panel) + "/" + std::string(name))) << name;
+    }
+    menus::DisplaySettings saved() { return menus::read_display_settings(app.store()); }
+};
+
+TEST_F(SettingsPanelTest, OpensFromTheMenuWithTheDefaultsAndCloses) {
+    open_main_menu();
+    EXPECT_FALSE(shown(panel));
+    ASSERT_TRUE(press("Canvas/main_menu_panel/SettingsBtn"));
+    EXPECT_TRUE(shown(panel));
+    EXPECT_EQ(value("mouse_sensitivity"), "100%");
+    EXPECT_EQ(value("invert_look_btn/invert_look"), "Off");
+    EXPECT_EQ(value("field_of_view"), "60\u00B0");
+    EXPECT_EQ(value("fullscreen_btn/fullscreen"), "Off");
+    EXPECT_EQ(value("window_size"), "1280 \u00D7 720");
+    EXPECT_EQ(value("master_volume"), "100%");
+    ASSERT_TRUE(press(std::string(panel) + "/SettingsCloseBtn"));
+    EXPECT_FALSE(shown(panel));
+    EXPECT_TRUE(shown("Canvas/main_menu_panel"));
+}
+
+TEST_F(SettingsPanelTest, EachControlSavesItsKeyAtOnce) {
+    open_settings();
+    press_times("mouse_sensitivity_up", 3);
+    press_times("invert_look_btn", 1);
+    press_times("field_of_view_down", 2);
+    press_times("fullscreen_btn", 1);
+    press_times("window_size_up", 1);
+    press_times("master_volume_down", 4);
+    EXPECT_EQ(get(menus::settings_keys::mouse_sensitivity), 130);
+    EXPECT_EQ(get(menus::settings_keys::invert_look), 1);
+    EXPECT_EQ(get(menus::settings_keys::field_of_view), 50);
+    EXPECT_EQ(get(menus::settings_keys::fullscreen), 1);
+    EXPECT_EQ(get(menus::settings_keys::window_width), 1366);
+    EXPECT_EQ(get(menus::settings_keys::window_height), 768);
+    EXPECT_EQ(get(menus::settings_keys::master_volume), 60);
+    EXPECT_EQ(value("mouse_sensitivity"), "130%");
+    EXPECT_EQ(value("invert_look_btn/invert_look"), "On");
+    EXPECT_EQ(value("field_of_view"), "50\u00B0");
+    EXPECT_EQ(value("window_size"), "1366 \u00D7 768");
+    EXPECT_EQ(value("master_volume"), "60%");
+    press_times("invert_look_btn", 1);
+    EXPECT_EQ(get(menus::settings_keys::invert_look), 0);
+}
+
+struct RangeCase {
+    const char* control;
+    int presses;
+    const store_keys::IntKey* key;
+    int held_at;
+};
+
+class SettingsRange : public SettingsPanelTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(SettingsRange, StepsStopAtTheEndsOfTheirRange) {
+    open_settings();
+    press_times(GetParam().control, GetParam().presses);
+    EXPECT_EQ(get(*GetParam().key), GetParam().held_at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, SettingsRange,
+                         ::testing::Values(RangeCase{"mouse_sensitivity_down", 12, &menus::settings_keys::mouse_sensitivity, 10},
+                                           RangeCase{"mouse_sensitivity_up", 25, &menus::settings_keys::mouse_sensitivity, 300},
+                                           RangeCase{"field_of_view_down", 4, &menus::settings_keys::field_of_view, 50},
+                                           RangeCase{"field_of_view_up", 12, &menus::settings_keys::field_of_view, 110},
+                                           RangeCase{"master_volume_up", 2, &menus::settings_keys::master_volume, 100},
+                                           RangeCase{"master_volume_down", 11, &menus::settings_keys::master_volume, 0},
+                                           RangeCase{"window_size_down", 4, &menus::settings_keys::window_width, 800},
+                                           RangeCase{"window_size_up", 6, &menus::settings_keys::window_width, 1920}));
+
+TEST_F(SettingsPanelTest, AWindowSizeOffTheListStepsToItsNeighbours) {
+    set(menus::settings_keys::window_width, 1100);
+    set(menus::settings_keys::window_height, 700);
+    open_settings();
+    EXPECT_EQ(value("window_size"), "1100 \u00D7 700");
+    press_times("window_size_up", 1);
+    EXPECT_EQ(saved().window, (menus::WindowSize{1024, 768}));
+    set(menus::settings_keys::window_width, 1100);
+    set(menus::settings_keys::window_height, 700);
+    press_times("window_size_down", 1);
+    EXPECT_EQ(saved().window, (menus::WindowSize{800, 600}));
+}
+
+TEST_F(SettingsPanelTest, ClicksOnlyWhileSoundIsOn) {
+    open_settings();
+    const int before = clicks();
+    press_times("master_volume_down", 1);
+    EXPECT_EQ(clicks(), before + 1);
+    set(store_keys::Sound, 0);
+    press_times("master_volume_down", 1);
+    EXPECT_EQ(clicks(), before + 1);
+}
+
+TEST(DisplaySettings, MissingValuesReadAsDefaultsAndStrayOnesAreBroughtIntoRange) {
+    engine::Application app(test::test_config());
+    EXPECT_EQ(menus::read_display_settings(app.store()), menus::DisplaySettings{});
+    menus::settings_keys::mouse_sensitivity.set(app.store(), 5000);
+    menus::settings_keys::field_of_view.set(app.store(), 10);
+    menus::settings_keys::master_volume.set(app.store(), -3);
+    menus::settings_keys::window_width.set(app.store(), 0);
+    menus::settings_keys::invert_look.set(app.store(), 7);
+    const menus::DisplaySettings s = menus::read_display_settings(app.store());
+    EXPECT_EQ(s.mouse_sensitivity_percent, 300);
+    EXPECT_FLOAT_EQ(s.mouse_sensitivity(), 3.0f);
+    EXPECT_EQ(s.field_of_view, 50);
+    EXPECT_EQ(s.master_volume_percent, 0);
+    EXPECT_FLOAT_EQ(s.master_volume(), 0.0f);
+    EXPECT_EQ(s.window.width, 320);
+    EXPECT_TRUE(s.invert_look);
+}
+
+TEST(DisplaySettings, SavedValuesComeBack) {
+    engine::Application app(test::test_config());
+    menus::DisplaySettings s;
+    s.mouse_sensitivity_percent = 70;
+    s.invert_look = true;
+    s.field_of_view = 85;
+    s.fullscreen = true;
+    s.window = {1600, 900};
+    s.master_volume_percent = 40;
+    menus::save_display_settings(app.store(), s);
+    EXPECT_EQ(menus::read_display_settings(app.store()), s);
+    EXPECT_EQ(app.store().get_int("settings_fov", 0), 85);
+    EXPECT_EQ(app.store().get_int("settings_window_height", 0), 900);
+}
+
+} // namespace
