@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game (release) and runs it: the headless runner plays the default mission.
+# Builds the game (release) and runs it: in a window where there is a display, else the
+# headless runner plays the default mission.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
