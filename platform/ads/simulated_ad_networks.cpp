@@ -83,6 +83,13 @@ const std::optional<AdOverlay>& SimulatedAdNetworks::overlay() const { return st
 
 void SimulatedAdNetworks::close_overlay() { state_->core.close_overlay(); }
 
+std::vector<BannerOnScreen> SimulatedAdNetworks::banners_on_screen() const {
+    std::vector<BannerOnScreen> shown;
+    for (const auto& banner : simulated_admob_banners(*state_->admob))
+        if (simulated_banner_on_screen(*banner)) shown.push_back({banner->size(), banner->position(), banner->unit_id()});
+    return shown;
+}
+
 void SimulatedAdNetworks::poll() { state_->core.poll(); }
 
 AdTimeline& SimulatedAdNetworks::timeline() { return state_->core.timeline(); }

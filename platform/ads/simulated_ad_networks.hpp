@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Application;
@@ -68,6 +69,12 @@ struct AdOverlay {
     bool closable() const { return shown_for_s >= close_after_s; }
 };
 
+struct BannerOnScreen {
+    BannerSize size = BannerSize::standard;
+    AdPosition position = AdPosition::Bottom;
+    std::string unit_id;
+};
+
 class SimulatedAdNetworks {
 public:
     explicit SimulatedAdNetworks(engine::Application& app);
@@ -92,6 +99,8 @@ public:
     const std::optional<AdOverlay>& overlay() const;
     // The player's close (or a test's): rewarded videos closed before their end count as skipped.
     void close_overlay();
+    // The AdMob banners on screen now (loaded, shown, not destroyed), oldest first, for the window to draw.
+    std::vector<BannerOnScreen> banners_on_screen() const;
 
     // Delivers what is due at the application's current unscaled time; the application's
     // frame calls this, tests may too.

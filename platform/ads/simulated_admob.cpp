@@ -22,6 +22,8 @@ public:
 
     AdmobRewardedVideo& rewarded_video() override { return *rewarded_; }
 
+    const std::vector<std::shared_ptr<AdmobBannerView>>& banners() const { return banners_; }
+
 private:
     SimulatorCore& core_;
     std::unique_ptr<AdmobRewardedVideo> rewarded_;
@@ -32,5 +34,9 @@ private:
 } // namespace
 
 std::unique_ptr<Admob> make_simulated_admob(SimulatorCore& core) { return std::make_unique<SimulatedAdmob>(core); }
+
+const std::vector<std::shared_ptr<AdmobBannerView>>& simulated_admob_banners(const Admob& admob) {
+    return dynamic_cast<const SimulatedAdmob&>(admob).banners();
+}
 
 } // namespace platform::ads

@@ -35,7 +35,9 @@ public:
         answer.filled_name = "banner.OnAdLoaded";
         answer.failed_name = "banner.OnAdFailedToLoad";
         answer.on_filled = [this] {
-            if (!destroyed_) loaded.emit();
+            if (destroyed_) return;
+            loaded_ = true;
+            loaded.emit();
         };
         answer.on_failed = [this](const std::string& message) {
             if (!destroyed_) failed_to_load.emit(message);
@@ -68,6 +70,8 @@ public:
     AdPosition position() const override { return position_; }
     bool visible() const override { return visible_; }
     bool destroyed() const override { return destroyed_; }
+    // A banner appears once it has an ad and was shown, as on the phone.
+    bool on_screen() const { return loaded_ && visible_ && !destroyed_; }
 
 private:
     bool refused(const char* call) {
@@ -81,10 +85,16 @@ private:
     BannerSize size_;
     AdPosition position_;
     bool visible_ = false;
+    bool loaded_ = false;
     bool destroyed_ = false;
 };
 
 } // namespace
+
+bool simulated_banner_on_screen(const AdmobBannerView& view) {
+    const auto* banner = dynamic_cast<const SimulatedBannerView*>(&view);
+    return banner && banner->on_screen();
+}
 
 std::shared_ptr<AdmobBannerView> make_simulated_banner(SimulatorCore& core, const std::string& unit_id, BannerSize size, AdPosition position) {
     core.record_call(AdNetwork::admob, "banner.create", unit_id + " " + std::string(size_name(size)) + " " + std::string(position_name(position)));

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::ads {
 
@@ -13,6 +14,9 @@ std::shared_ptr<AdmobBannerView> make_simulated_banner(SimulatorCore& core, cons
 std::shared_ptr<AdmobInterstitial> make_simulated_interstitial(SimulatorCore& core, const std::string& unit_id);
 std::unique_ptr<AdmobRewardedVideo> make_simulated_rewarded_video(SimulatorCore& core);
 std::unique_ptr<Admob> make_simulated_admob(SimulatorCore& core);
+bool simulated_banner_on_screen(const AdmobBannerView& view);
+// Every banner view the simulated network made, destroyed ones included.
+const std::vector<std::shared_ptr<AdmobBannerView>>& simulated_admob_banners(const Admob& admob);
 std::unique_ptr<UnityAds> make_simulated_unity_ads(SimulatorCore& core);
 std::unique_ptr<AppLovin> make_simulated_applovin(SimulatorCore& core);
 std::unique_ptr<Chartboost> make_simulated_chartboost(SimulatorCore& core);

@@ -242,4 +242,23 @@ TEST_F(AdmobSimulatorTest, EveryBannerRequestMakesANewViewThatDestroyingSilences
     EXPECT_FALSE(sims.overlay()) << "banners are not full-screen ads";
 }
 
+TEST_F(AdmobSimulatorTest, ABannerIsOnScreenOnlyOnceLoadedAndShownUntilHiddenOrDestroyed) {
+    auto banner = networks.admob->create_banner("ca-app-pub-test/banner", BannerSize::standard, AdPosition::Bottom);
+    auto other = networks.admob->create_banner("ca-app-pub-test/other", BannerSize::smart, AdPosition::Top);
+    banner->load({});
+    banner->show();
+    other->load({});
+    EXPECT_TRUE(sims.banners_on_screen().empty()) << "shown, but no ad has arrived yet";
+    run(0.5);
+    ASSERT_EQ(sims.banners_on_screen().size(), 1u) << "the other one was loaded but never shown";
+    EXPECT_EQ(sims.banners_on_screen()[0].unit_id, "ca-app-pub-test/banner");
+    other->show();
+    EXPECT_EQ(sims.banners_on_screen().size(), 2u);
+    banner->hide();
+    other->destroy();
+    EXPECT_TRUE(sims.banners_on_screen().empty());
+    banner->show();
+    EXPECT_EQ(sims.banners_on_screen().size(), 1u) << "a hidden banner keeps its ad";
+}
+
 } // namespace

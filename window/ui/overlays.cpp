@@ -47,6 +47,33 @@ void draw_toast(UiBatch& batch, TextPainter& text, const platform::Toast& toast,
     text.block(block, box, engine::TextAlign::center, {1, 1, 1, alpha});
 }
 
+Box banner_box(const platform::ads::BannerOnScreen& banner, const Box& screen) {
+    using platform::ads::AdPosition;
+    const float u = screen.units.y;
+    const float h = 50 * u;
+    const float w = banner.size == platform::ads::BannerSize::smart ? screen.width() : std::min(320 * u, screen.width());
+    float left = screen.centre().x - w / 2;
+    float top = screen.bottom - h;
+    switch (banner.position) {
+    case AdPosition::Top: top = screen.top; break;
+    case AdPosition::Bottom: break;
+    case AdPosition::TopLeft: left = screen.left, top = screen.top; break;
+    case AdPosition::TopRight: left = screen.right - w, top = screen.top; break;
+    case AdPosition::BottomLeft: left = screen.left; break;
+    case AdPosition::BottomRight: left = screen.right - w; break;
+    case AdPosition::Center: top = screen.centre().y - h / 2; break;
+    }
+    return {left, top, left + w, top + h, screen.units};
+}
+
+void draw_banner(UiBatch& batch, TextPainter& text, const platform::ads::BannerOnScreen& banner, const Box& screen) {
+    const Box box = banner_box(banner, screen);
+    const float u = screen.units.y;
+    batch.box(box, {0.96f, 0.96f, 0.92f, 0.97f});
+    batch.box(box, {0.55f, 0.55f, 0.5f, 1}, 0, 1.5f * u);
+    text.label("AdMob banner (simulated)", box, 18 * u, {0.2f, 0.2f, 0.22f, 1});
+}
+
 Box ad_close_box(const Box& screen) {
     const float u = screen.units.y;
     const float side = 64 * u;

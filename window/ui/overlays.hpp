@@ -1,5 +1,5 @@
-// What the phone's system draws over the game: the current toast and a shown full-screen ad
-// of the simulated networks, with its countdown and close control.
+// What the phone's system draws over the game: AdMob banners, the current toast and a shown
+// full-screen ad of the simulated networks, with its countdown and close control.
 #pragma once
 
 #include "engine/ui/ui_layout.hpp"
@@ -11,12 +11,18 @@ struct Toast;
 }
 namespace platform::ads {
 struct AdOverlay;
+struct BannerOnScreen;
 }
 
 namespace window {
 
 class TextPainter;
 class UiBatch;
+
+// Where a banner of the simulated AdMob network sits: a standard banner is 320 x 50 canvas
+// units, a smart one the whole width of the screen, placed by AdMob's banner position.
+engine::LayoutBox banner_box(const platform::ads::BannerOnScreen& banner, const engine::LayoutBox& screen);
+void draw_banner(UiBatch& batch, TextPainter& text, const platform::ads::BannerOnScreen& banner, const engine::LayoutBox& screen);
 
 // A toast at the bottom centre, fading in and out over its time on screen.
 void draw_toast(UiBatch& batch, TextPainter& text, const platform::Toast& toast, double unscaled_now, const engine::LayoutBox& screen);

@@ -92,6 +92,8 @@ struct UiRenderer::State {
 
     void draw_overlays(engine::Application& app, const engine::LayoutBox& screen) {
         const double now = app.time().unscaled_time();
+        for (const auto& banner : platform::ads::simulated_ad_networks(app).banners_on_screen())
+            draw_banner(batch, text, banner, screen);
         if (const auto toast = platform::toasts(app).current(now)) draw_toast(batch, text, *toast, now, screen);
         const auto& ad = platform::ads::simulated_ad_networks(app).overlay();
         ad_up = ad.has_value();
