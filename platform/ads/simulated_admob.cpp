@@ -35,6 +35,26 @@ private:
 
 std::unique_ptr<Admob> make_simulated_admob(SimulatorCore& core) { return std::make_unique<SimulatedAdmob>(core); }
 
+void load_admob_ad(SimulatorCore& core, AdKind kind, const std::string& unit_id, bool& is_loaded, Signal<>& loaded,
+                   Signal<std::string>& failed_to_load) {
+    const std::string kind_name(to_string(kind));
+    core.record_call(AdNetwork::admob, kind_name + ".load", unit_id);
+    LoadAnswer answer;
+    answer.network = AdNetwork::admob;
+    answer.kind = kind;
+    answer.filled_name = kind_name + ".OnAdLoaded";
+    answer.failed_name = kind_name + ".OnAdFailedToLoad";
+    answer.on_filled = [&is_loaded, &loaded] {
+        is_loaded = true;
+        loaded.emit();
+    };
+    answer.on_failed = [&is_loaded, &failed_to_load](const std::string& message) {
+        is_loaded = false;
+        failed_to_load.emit(message);
+    };
+    core.answer_load(std::move(answer));
+}
+
 const std::vector<std::shared_ptr<AdmobBannerView>>& simulated_admob_banners(const Admob& admob) {
     return dynamic_cast<const SimulatedAdmob&>(admob).banners();
 }

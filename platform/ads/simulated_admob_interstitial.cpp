@@ -10,23 +10,7 @@ class SimulatedInterstitial final : public AdmobInterstitial {
 public:
     SimulatedInterstitial(SimulatorCore& core, std::string unit_id) : core_(core), unit_id_(std::move(unit_id)) {}
 
-    void load(const AdRequest&) override {
-        core_.record_call(AdNetwork::admob, "interstitial.load", unit_id_);
-        LoadAnswer answer;
-        answer.network = AdNetwork::admob;
-        answer.kind = AdKind::interstitial;
-        answer.filled_name = "interstitial.OnAdLoaded";
-        answer.failed_name = "interstitial.OnAdFailedToLoad";
-        answer.on_filled = [this] {
-            loaded_ = true;
-            loaded.emit();
-        };
-        answer.on_failed = [this](const std::string& message) {
-            loaded_ = false;
-            failed_to_load.emit(message);
-        };
-        core_.answer_load(std::move(answer));
-    }
+    void load(const AdRequest&) override { load_admob_ad(core_, AdKind::interstitial, unit_id_, loaded_, loaded, failed_to_load); }
 
     bool is_loaded() const override {
         core_.record_call(AdNetwork::admob, "interstitial.is_loaded", loaded_ ? "true" : "false");

@@ -11,21 +11,7 @@ public:
     explicit SimulatedRewardedVideo(SimulatorCore& core) : core_(core) {}
 
     void load(const AdRequest&, const std::string& unit_id) override {
-        core_.record_call(AdNetwork::admob, "rewarded.load", unit_id);
-        LoadAnswer answer;
-        answer.network = AdNetwork::admob;
-        answer.kind = AdKind::rewarded;
-        answer.filled_name = "rewarded.OnAdLoaded";
-        answer.failed_name = "rewarded.OnAdFailedToLoad";
-        answer.on_filled = [this] {
-            loaded_ = true;
-            loaded.emit();
-        };
-        answer.on_failed = [this](const std::string& message) {
-            loaded_ = false;
-            failed_to_load.emit(message);
-        };
-        core_.answer_load(std::move(answer));
+        load_admob_ad(core_, AdKind::rewarded, unit_id, loaded_, loaded, failed_to_load);
     }
 
     bool is_loaded() const override {

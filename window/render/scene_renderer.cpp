@@ -3,7 +3,7 @@
 
 #include "window/gl.hpp"
 #include "window/render/camera_math.hpp"
-#include "window/render/shader_program.hpp"
+#include "window/shader_program.hpp"
 #include "window/render/shaders.hpp"
 
 #include <glm/gtc/type_ptr.hpp>

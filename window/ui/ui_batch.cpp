@@ -2,11 +2,10 @@
 #include "window/ui/ui_batch.hpp"
 
 #include "window/gl.hpp"
+#include "window/shader_program.hpp"
 
 #include <algorithm>
 #include <cstddef>
-#include <stdexcept>
-#include <string>
 
 namespace window {
 
@@ -69,40 +68,10 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("the UI shader does not compile: ") + log);
-}
-
-unsigned link(unsigned vertex, unsigned fragment) {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("the UI shader does not link: ") + log);
-}
-
 } // namespace
 
 UiBatch::UiBatch() {
-    program_ = link(compile(GL_VERTEX_SHADER, vertex_source), compile(GL_FRAGMENT_SHADER, fragment_source));
-    screen_location_ = glGetUniformLocation(program_, "u_screen");
+    program_ = std::make_unique<ShaderProgram>("UI", vertex_source, fragment_source);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -119,15 +88,14 @@ UiBatch::UiBatch() {
         glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
     }
     glBindVertexArray(0);
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    program_->use();
+    program_->set("u_texture", 0);
     glUseProgram(0);
 }
 
 UiBatch::~UiBatch() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
 }
 
 void UiBatch::begin(int width, int height) {
@@ -139,8 +107,8 @@ void UiBatch::begin(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(screen_location_, static_cast<float>(width), static_cast<float>(height));
+    program_->use();
+    program_->set("u_screen", engine::Vec2(static_cast<float>(width), static_cast<float>(height)));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);

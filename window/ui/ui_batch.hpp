@@ -4,9 +4,12 @@
 #include "engine/math.hpp"
 #include "engine/ui/ui_layout.hpp"
 
+#include <memory>
 #include <vector>
 
 namespace window {
+
+class ShaderProgram;
 
 struct UvBox {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -50,10 +53,9 @@ private:
     void use_texture(unsigned texture);
     void flush();
 
-    unsigned program_ = 0;
+    std::unique_ptr<ShaderProgram> program_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
-    int screen_location_ = -1;
     unsigned texture_ = 0;
     int draw_calls_ = 0;
     std::vector<Vertex> vertices_;

@@ -1,4 +1,5 @@
-// A linked GLSL program; compile and link failures throw with the driver's log.
+// A linked GLSL program, for the scene renderer and the UI alike; compile and link failures
+// throw with the driver's log.
 #pragma once
 
 #include "engine/math.hpp"
@@ -18,7 +19,9 @@ public:
     void set(const char* uniform, const engine::Mat4& value) const;
     void set(const char* uniform, const engine::Vec3& value) const;
     void set(const char* uniform, const engine::Vec4& value) const;
+    void set(const char* uniform, const engine::Vec2& value) const;
     void set(const char* uniform, float value) const;
+    void set(const char* uniform, int value) const; // a sampler's texture unit
 
 private:
     int location(const char* uniform) const;

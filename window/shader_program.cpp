@@ -1,5 +1,5 @@
 // Compiling and linking the renderer's shaders.
-#include "window/render/shader_program.hpp"
+#include "window/shader_program.hpp"
 
 #include "window/gl.hpp"
 
@@ -70,6 +70,10 @@ void ShaderProgram::set(const char* uniform, const engine::Vec3& value) const { 
 
 void ShaderProgram::set(const char* uniform, const engine::Vec4& value) const { glUniform4fv(location(uniform), 1, glm::value_ptr(value)); }
 
+void ShaderProgram::set(const char* uniform, const engine::Vec2& value) const { glUniform2fv(location(uniform), 1, glm::value_ptr(value)); }
+
 void ShaderProgram::set(const char* uniform, float value) const { glUniform1f(location(uniform), value); }
+
+void ShaderProgram::set(const char* uniform, int value) const { glUniform1i(location(uniform), value); }
 
 } // namespace window
