@@ -7,10 +7,13 @@
 #include "engine/ui/canvas.hpp"
 #include "app/data_folder.hpp"
 #include "app/register_all_components.hpp"
+#include "platform/frame_capture.hpp"
 #include "platform/url_opener.hpp"
+#include "window/ui/flat_looks.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 namespace app {
@@ -38,7 +41,10 @@ std::string seconds_text(double seconds) {
 class Runner {
 public:
     Runner(const RunOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), err_(err), report_out_(out), data_(options.data_dir, "sim"), report_(out), app_(config()) {}
+        : options_(options), err_(err), report_out_(out), data_(options.data_dir, "sim"), report_(out), app_(config()) {
+        // Pictures taken headless (a shared screenshot) show the screens as the window does.
+        platform::use_frame_capture(app_, std::make_shared<platform::SoftwareUiFrame>(640, 360, window::flat_looks()));
+    }
 
     int run() {
         if (!start()) return exit_bad_input;

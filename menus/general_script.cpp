@@ -2,11 +2,11 @@
 #include "menus/general_script.hpp"
 
 #include "engine/application.hpp"
+#include "platform/durable_file.hpp"
 #include "platform/frame_capture.hpp"
 #include "platform/png_codec.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -73,14 +73,8 @@ void GeneralScript::SaveImageForSharing(const engine::Texture& texture, const st
     const auto png = platform::encode_png(texture);
     if (!png) throw std::runtime_error("cannot encode the screenshot: " + png.error());
     const std::filesystem::path target = folder / (pictureName + ".png");
-    const std::filesystem::path part = folder / (pictureName + ".png.part");
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-        if (!out.flush()) throw std::runtime_error("cannot write the screenshot " + part.string());
-    }
-    std::filesystem::rename(part, target, failed);
-    if (failed) throw std::runtime_error("cannot save the screenshot as " + target.string() + ": " + failed.message());
+    if (std::string error = platform::replace_file_durably(target, *png); !error.empty())
+        throw std::runtime_error("cannot save the screenshot: " + error);
     imageFinalPath = target.string();
     ShareImage();
 }

@@ -92,27 +92,64 @@ engine::LayoutBox text_block(const engine::Object& object, const engine::Text& t
     return {left, centre_y - height / 2, left + width, centre_y + height / 2, box.units};
 }
 
-void draw_object(Painter& painter, const engine::Object& object, const engine::LayoutBox& parent) {
+bool shows_text(const engine::Object& object) {
+    const auto* text = object.get<engine::Text>();
+    return text && text->enabled() && !text->text.empty();
+}
+
+bool has_own_text(const engine::Object& object) {
+    if (shows_text(object)) return true;
+    for (const engine::Object* child : object.children())
+        if (child->active_in_hierarchy() && shows_text(*child)) return true;
+    return false;
+}
+
+// A caption as the text blocks are drawn: centred in the box at a third of its height.
+engine::LayoutBox caption_block(const std::string& caption, const engine::LayoutBox& box) {
+    const float height = box.height() / 3;
+    const float width = std::min(box.width() * 0.9f, height * letter_width * static_cast<float>(caption.size()));
+    const engine::Vec2 centre = box.centre();
+    return {centre.x - width / 2, centre.y - height / 2, centre.x + width / 2, centre.y + height / 2, box.units};
+}
+
+void draw_image(Painter& painter, const engine::Object& object, const engine::Image& image, const engine::LayoutBox& box,
+                const FlatLooks& looks) {
+    engine::LayoutBox shown = box;
+    if (image.filled) shown.right = shown.left + shown.width() * std::clamp(image.fill_amount, 0.0f, 1.0f);
+    if (usable_picture(image.runtime_sprite)) {
+        painter.fill(shown, image.color, image.runtime_sprite.get());
+        return;
+    }
+    const std::optional<FlatLook> look = looks && !image.sprite.empty() ? looks(image.sprite) : std::nullopt;
+    if (!look) {
+        painter.fill(shown, image.color);
+        return;
+    }
+    const engine::Color own = image.color;
+    const bool white = own.r > 0.99f && own.g > 0.99f && own.b > 0.99f;
+    painter.fill(shown, white ? engine::Color{look->fill.r, look->fill.g, look->fill.b, look->fill.a * own.a} : own);
+    if (!look->caption.empty() && !has_own_text(object)) painter.fill(caption_block(look->caption, box), look->caption_colour);
+}
+
+void draw_object(Painter& painter, const engine::Object& object, const engine::LayoutBox& parent, const FlatLooks& looks) {
     if (!engine::ui_visible(object)) return;
     const engine::LayoutBox box = engine::place_in(object, parent);
     for (const auto& component : object.components()) {
         if (!component->enabled()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
-            engine::LayoutBox shown = box;
-            if (image->filled) shown.right = shown.left + shown.width() * std::clamp(image->fill_amount, 0.0f, 1.0f);
-            painter.fill(shown, image->color, usable_picture(image->runtime_sprite) ? image->runtime_sprite.get() : nullptr);
+            draw_image(painter, object, *image, box, looks);
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
             if (text->text.empty()) continue;
             painter.fill(text_block(object, *text, box), text->color);
         }
     }
     for (const engine::Object* child : object.children())
-        draw_object(painter, *child, box);
+        draw_object(painter, *child, box, looks);
 }
 
 } // namespace
 
-SoftwareUiFrame::SoftwareUiFrame(int width, int height) : width_(width), height_(height) {
+SoftwareUiFrame::SoftwareUiFrame(int width, int height, FlatLooks looks) : width_(width), height_(height), looks_(std::move(looks)) {
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("a frame needs a positive size, not " + std::to_string(width) + " x " + std::to_string(height));
 }
@@ -142,7 +179,7 @@ engine::Texture SoftwareUiFrame::capture(engine::Application& app) {
     Painter painter(frame);
     const engine::LayoutBox screen = engine::screen_box(static_cast<float>(width_), static_cast<float>(height_));
     for (const engine::Object* canvas : canvases)
-        draw_object(painter, *canvas, screen);
+        draw_object(painter, *canvas, screen, looks_);
     return frame;
 }
 

@@ -52,6 +52,16 @@ Outcome<engine::Texture> decode_png(std::span<const std::uint8_t> bytes, const I
     return Result::success(std::move(texture));
 }
 
+namespace {
+
+bool fully_opaque(const engine::Texture& texture) {
+    for (std::size_t i = 3; i < texture.byte_size(); i += 4)
+        if (texture.pixels[i] != 255) return false;
+    return true;
+}
+
+} // namespace
+
 Outcome<std::vector<std::uint8_t>> encode_png(const engine::Texture& texture) {
     using Result = Outcome<std::vector<std::uint8_t>>;
     if (texture.width <= 0 || texture.height <= 0) return Result::failure("an empty texture cannot be saved as PNG");
@@ -66,9 +76,18 @@ Outcome<std::vector<std::uint8_t>> encode_png(const engine::Texture& texture) {
     header.width = static_cast<std::uint32_t>(texture.width);
     header.height = static_cast<std::uint32_t>(texture.height);
     header.bit_depth = 8;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    // A picture with no transparency (a screenshot) is saved as RGB, as viewers and share
+    // targets expect of one; anything else keeps its alpha.
+    std::vector<std::uint8_t> rgb;
+    if (fully_opaque(texture)) {
+        rgb.reserve(texture.byte_size() / 4 * 3);
+        for (std::size_t i = 0; i < texture.byte_size(); i += 4) rgb.insert(rgb.end(), texture.pixels.begin() + i, texture.pixels.begin() + i + 3);
+    }
+    header.color_type = rgb.empty() ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
     if (int r = spng_set_ihdr(ctx.get(), &header)) return Result::failure(spng_problem("PNG header refused", r));
-    if (int r = spng_encode_image(ctx.get(), texture.pixels.data(), texture.byte_size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
+    const void* rows = rgb.empty() ? static_cast<const void*>(texture.pixels.data()) : rgb.data();
+    const std::size_t length_in = rgb.empty() ? texture.byte_size() : rgb.size();
+    if (int r = spng_encode_image(ctx.get(), rows, length_in, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
         return Result::failure(spng_problem("PNG encoding failed", r));
 
     std::size_t length = 0;

@@ -17,7 +17,7 @@ bool looks_like_png(std::span<const std::uint8_t> bytes);
 // Any PNG colour type and depth, turned into RGBA8 (transparency chunks applied).
 Outcome<engine::Texture> decode_png(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 
-// An RGBA8 PNG of the whole texture.
+// A PNG of the whole texture: RGB when every pixel is opaque, RGBA otherwise.
 Outcome<std::vector<std::uint8_t>> encode_png(const engine::Texture& texture);
 
 } // namespace platform

@@ -23,7 +23,8 @@ struct WebTransfer {
     bool done = false;
     WebRequests* service = nullptr; // while the transfer runs
     CURL* easy = nullptr;
-    Clock::time_point last_activity = Clock::now();
+    Clock::time_point started = Clock::now();
+    Clock::time_point last_activity = started;
     char curl_error[CURL_ERROR_SIZE] = {};
 };
 
@@ -182,7 +183,7 @@ WebRequest WebRequests::get(std::string url, const WebLimits& limits) {
         return refuse("libcurl could not start the transfer");
     }
     transfer->service = this;
-    transfer->last_activity = Clock::now();
+    transfer->started = transfer->last_activity = Clock::now();
     active_.push_back(transfer);
     return request;
 }
@@ -240,6 +241,8 @@ void WebRequests::poll() {
         WebTransfer& t = *active_[i];
         if (now - t.last_activity > t.limits.stall_limit)
             end(t, "nothing arrived for " + seconds_text(t.limits.stall_limit) + ", so the download was given up");
+        else if (now - t.started > t.limits.deadline)
+            end(t, "it was still coming after " + seconds_text(t.limits.deadline) + ", so the download was given up");
     }
 }
 
@@ -267,6 +270,7 @@ WebRequest web_get_text(std::string url) { return web_requests().get(std::move(u
 WebRequest web_get_bytes(std::string url) {
     WebLimits limits;
     limits.max_bytes = bytes_download_limit;
+    limits.deadline = bytes_download_deadline;
     return web_requests().get(std::move(url), limits);
 }
 

@@ -19,6 +19,9 @@ namespace platform {
 
 inline constexpr std::size_t text_download_limit = 256u * 1024;       // descriptors, settings
 inline constexpr std::size_t bytes_download_limit = 4u * 1024 * 1024; // pictures
+// A server that sends a byte now and then never stalls; these end such downloads all the same.
+inline constexpr std::chrono::milliseconds text_download_deadline{60'000};
+inline constexpr std::chrono::milliseconds bytes_download_deadline{120'000};
 
 struct WebLimits {
     // Counted as the body arrives, whatever the server announced.
@@ -26,6 +29,8 @@ struct WebLimits {
     std::chrono::milliseconds connect_timeout{10'000};
     // A transfer that receives nothing for this long ends with an error.
     std::chrono::milliseconds stall_limit{20'000};
+    // The whole transfer, from the start to the last byte.
+    std::chrono::milliseconds deadline = text_download_deadline;
     // Redirects are followed to http and https addresses only.
     int max_redirects = 5;
 };

@@ -1,5 +1,5 @@
-// Writing a promotion cache file so that a crash or a full disk never leaves half a file
-// under the real name: the bytes go to a side file that then replaces the old one.
+// Writing a promotion cache file so that a crash, a power loss or a full disk never leaves half
+// a file under the real name: the bytes go to a side file, synced, that then replaces the old one.
 #pragma once
 
 #include <cstdint>

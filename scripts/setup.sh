@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libspng-dev libturbojpeg0-dev libgif-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libstb-dev fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri strace
 )
 
 missing=()

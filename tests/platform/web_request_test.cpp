@@ -70,6 +70,13 @@ protected:
                 return false;
             });
         });
+        // One byte every 100 ms: never stalled, never done.
+        r.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+                server.hold_stalled(100ms);
+                return sink.write("x", 1);
+            });
+        });
         r.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const int left = std::stoi(req.matches[1]);
             res.set_redirect(left > 0 ? "/hop/" + std::to_string(left - 1) : "/desciptor.json");
@@ -164,6 +171,20 @@ TEST_F(WebRequestTest, AStalledServerIsGivenUpAfterTheStallLimit) {
     EXPECT_EQ(error_of(server.url("/stall"), limits),
               "GET " + server.url("/stall") + " failed: nothing arrived for 1 s, so the download was given up");
     EXPECT_EQ(platform::web_requests().active_count(), 0u);
+}
+
+TEST_F(WebRequestTest, ADrippingServerIsGivenUpAtTheDeadline) {
+    platform::WebLimits limits;
+    limits.stall_limit = 1s;
+    limits.deadline = 1500ms;
+    EXPECT_EQ(error_of(server.url("/drip"), limits),
+              "GET " + server.url("/drip") + " failed: it was still coming after 1.5 s, so the download was given up");
+    EXPECT_EQ(platform::web_requests().active_count(), 0u);
+}
+
+TEST(WebLimits, PicturesHaveLongerDeadlinesThanDocuments) {
+    EXPECT_EQ(platform::WebLimits{}.deadline, 60s);
+    EXPECT_EQ(platform::bytes_download_deadline, 120s);
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedToHttpOnlyAndAtMostFiveTimes) {
