@@ -44,6 +44,12 @@ std::string order_of(int sequence) {
     }
 }
 
+std::string shortest(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 std::string one_decimal(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
@@ -193,12 +199,12 @@ private:
                                                 " interstitials shown this run");
             return true;
         }
-        const int interval = remote.GetInt(min_interval_key, -1);
+        const double interval = remote.GetFloat(min_interval_key, -1);
         const auto last = limits.last_shown.find(static_cast<int>(type_));
         if (interval > 0 && last != limits.last_shown.end()) {
             const double since = app_.time().unscaled_time() - last->second;
             if (since < interval) {
-                decide(decision::limit_reached, std::string(min_interval_key) + " " + std::to_string(interval) + ": the last " + name_ +
+                decide(decision::limit_reached, std::string(min_interval_key) + " " + shortest(interval) + ": the last " + name_ +
                                                     " interstitial was shown " + one_decimal(since) + " s ago");
                 return true;
             }

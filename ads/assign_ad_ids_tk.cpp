@@ -76,6 +76,7 @@ void AssignAdIds_TK::start() {
     kit::guarded([&] {
         app().world().keep_across_scene_loads(object());
         publish_front_end_values();
+        designer_ = current_values();
         load_saved_layer();
         ads::unity(app()).initialize(store_keys::unityId.get(app().store(), unityId));
         rates_us = platform::store_details_url(app().app_identifier());
@@ -103,6 +104,10 @@ void AssignAdIds_TK::publish_front_end_values() {
     promotion.internet_reachable = [&application] { return platform::device_network(application).reachable(); };
 }
 
+AssignAdIds_TK::DesignerValues AssignAdIds_TK::current_values() const {
+    return {admobBanner, admobInterstial, admobRewarded, showBanner, bannerType};
+}
+
 void AssignAdIds_TK::load_saved_layer() {
     const engine::KeyValueStore& store = app().store();
     admobBanner = store_keys::admobBanner.get(store, admobBanner);
@@ -119,14 +124,17 @@ engine::Routine<> AssignAdIds_TK::CallForUpdateAdIds() {
     UpdateAdIds();
 }
 
-// A key the remote configuration lacks goes back to the value this object holds, so a
-// counter increase always leaves a complete configuration in the store.
+// A key the remote configuration lacks goes back to its designer value, so a counter
+// increase always leaves a complete configuration in the store and a later document can
+// undo what an earlier one set.
 void AssignAdIds_TK::UpdateAdIds() {
     const platform::RemoteSettings& remote = platform::remote_settings(app());
     engine::KeyValueStore& store = app().store();
     const int remote_counter = remote.GetInt(store_keys::updateCounter.name(), 0);
     if (store_keys::updateCounter.get(store) >= remote_counter) return;
     store_keys::updateCounter.set(store, remote_counter);
+    // Before the start step nothing has replaced the fields yet.
+    const DesignerValues designer = designer_.value_or(current_values());
 
     const auto copy_int = [&](const store_keys::DesignerIntKey& key, int fallback) { key.set(store, remote.GetInt(key.name(), fallback)); };
     copy_int(store_keys::pause_ads_sequence, pause_ads_sequence);
@@ -134,16 +142,16 @@ void AssignAdIds_TK::UpdateAdIds() {
     copy_int(store_keys::selection_ads_sequence, selection_ads_sequence);
     copy_int(store_keys::gameEnd_ads_sequence, gameEnd_ads_sequence);
     copy_int(store_keys::rewarded_ads_sequence, rewarded_ads_sequence);
-    copy_int(store_keys::show_banner, static_cast<int>(showBanner));
-    copy_int(store_keys::banner_type, static_cast<int>(bannerType));
+    copy_int(store_keys::show_banner, static_cast<int>(designer.showBanner));
+    copy_int(store_keys::banner_type, static_cast<int>(designer.bannerType));
     store_keys::Show_CB.set(store, remote.GetInt(store_keys::Show_CB.name(), 0));
 
     const auto copy_text = [&](const store_keys::DesignerTextKey& key, const std::string& fallback) {
         key.set(store, remote.GetString(key.name(), fallback));
     };
-    copy_text(store_keys::admobBanner, admobBanner);
-    copy_text(store_keys::admobInterstial, admobInterstial);
-    copy_text(store_keys::admobRewarded, admobRewarded);
+    copy_text(store_keys::admobBanner, designer.admobBanner);
+    copy_text(store_keys::admobInterstial, designer.admobInterstial);
+    copy_text(store_keys::admobRewarded, designer.admobRewarded);
     copy_text(store_keys::unityId, unityId);
     copy_text(store_keys::LovinID, LovinID);
 

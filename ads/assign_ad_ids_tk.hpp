@@ -7,6 +7,7 @@
 #include "engine/object.hpp"
 #include "engine/routine.hpp"
 
+#include <optional>
 #include <string>
 
 class AssignAdIds_TK : public engine::Component {
@@ -60,6 +61,19 @@ public:
     void CallInterstitialAd();
 
 private:
+    // The scene's values of the fields that the saved layer replaces at start: a refresh
+    // falls back to these, not to what an earlier refresh saved.
+    struct DesignerValues {
+        std::string admobBanner;
+        std::string admobInterstial;
+        std::string admobRewarded;
+        ShowBannerEnum showBanner = ShowBannerEnum::showBanner;
+        BannerType bannerType = BannerType::Simple_Banner;
+    };
+    DesignerValues current_values() const;
+
     void load_saved_layer();
     void publish_front_end_values();
+
+    std::optional<DesignerValues> designer_;
 };

@@ -28,9 +28,13 @@ double parse_amount(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     const std::size_t last = text.find_last_not_of(" \t");
     const std::string_view trimmed = first == std::string_view::npos ? std::string_view{} : text.substr(first, last - first + 1);
+    // from_chars takes a minus sign only; a real number may carry either sign, but one.
+    std::string_view number = trimmed;
+    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    const bool sign_after_plus = number.size() < trimmed.size() && !number.empty() && (number.front() == '-' || number.front() == '+');
     double amount = 0;
-    const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), amount);
-    if (trimmed.empty() || error != std::errc{} || end != trimmed.data() + trimmed.size())
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), amount);
+    if (number.empty() || sign_after_plus || error != std::errc{} || end != number.data() + number.size())
         throw std::invalid_argument("the AppLovin reward amount \"" + std::string(text) + "\" is not a number");
     return amount;
 }

@@ -1,6 +1,7 @@
 // Playing missions with the computer player and tabling their outcomes.
 #include "app/autoplay.hpp"
 
+#include "app/autoplay_human.hpp"
 #include "app/autoplay_player.hpp"
 #include "app/register_all_components.hpp"
 #include "engine/application.hpp"
@@ -21,8 +22,6 @@ namespace app {
 namespace {
 
 constexpr double trace_interval = 2.0;
-constexpr std::string_view mission_scene = "game_play";
-constexpr std::string_view result_scene = "level_end";
 // Where the player must stand for a zone to have done it.
 constexpr float zone_reach = 4.0f;
 
@@ -106,15 +105,28 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
     store_keys::SelectLevel.set(app.store(), level);
     app.scenes().load_now(std::string(mission_scene));
 
-    AutoplayPlayer player(app, mode, options.seed * 7919 + static_cast<std::uint64_t>(mode * 100 + level));
+    const std::uint64_t player_seed = options.seed * 7919 + static_cast<std::uint64_t>(mode * 100 + level);
+    std::optional<AutoplayPlayer> expert;
+    std::optional<HumanPlayer> human;
+    if (options.profile == "human")
+        human.emplace(app, mode, player_seed);
+    else
+        expert.emplace(app, mode, player_seed);
     const auto& state = n_level_handeling::level_handeling::state(app);
     int count_before = state.i_totSoldier;
     bool was_complete = false;
     double next_trace = 0;
     while (app.scenes().active() != result_scene && app.time().unscaled_time() < options.time_limit) {
-        player.before_frame();
+        if (human)
+            human->before_frame(options.frame_time);
+        else
+            expert->before_frame();
         app.frame(options.frame_time);
         const kit::FPSPlayer* fps = kit::FPSPlayer::find(app);
+        if (fps) {
+            result.health = fps->hitPoints;
+            result.hits_taken = static_cast<int>(fps->feedback().hits_taken_count());
+        }
         if (state.is_complete && !was_complete && result.ended_by.empty()) {
             if (state.i_totSoldier < count_before)
                 result.ended_by = defence_zone_in_play(app) ? "kill, zone held" : "kill";
@@ -128,7 +140,7 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
             next_trace += trace_interval;
             *trace << "  " << seconds_text(app.time().unscaled_time()) << " s  left " << state.i_totSoldier;
             if (fps) *trace << "  hp " << fps->hitPoints;
-            *trace << "  " << player.activity() << "\n";
+            *trace << "  " << (human ? human->activity() : expert->activity()) << "\n";
         }
     }
     result.seconds = app.time().unscaled_time();
@@ -147,12 +159,13 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
 
 void print_table(const std::vector<MissionResult>& results, std::ostream& out) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-5s %-6s %-9s %9s %6s %10s %6s  %s\n", "mode", "level", "outcome", "seconds", "kills", "headshots",
-                  "drums", "ended by");
+    std::snprintf(line, sizeof line, "%-5s %-6s %-9s %9s %6s %10s %6s %7s %5s  %s\n", "mode", "level", "outcome", "seconds", "kills",
+                  "headshots", "drums", "health", "hits", "ended by");
     out << line;
     for (const MissionResult& r : results) {
-        std::snprintf(line, sizeof line, "%-5d %-6d %-9s %9.1f %6d %10d %6d  %s\n", r.mode, r.level,
-                      std::string(to_string(r.outcome)).c_str(), r.seconds, r.kills, r.headshots, r.drums, r.ended_by.c_str());
+        std::snprintf(line, sizeof line, "%-5d %-6d %-9s %9.1f %6d %10d %6d %7.0f %5d  %s\n", r.mode, r.level,
+                      std::string(to_string(r.outcome)).c_str(), r.seconds, r.kills, r.headshots, r.drums, r.health, r.hits_taken,
+                      r.ended_by.c_str());
         out << line;
     }
 }

@@ -11,6 +11,10 @@
 
 namespace app {
 
+// The scene a mission plays in, and the one it ends on.
+inline const std::string mission_scene = "game_play";
+inline const std::string result_scene = "level_end";
+
 struct AutoplayOptions {
     std::filesystem::path content_dir = ZM_DATA_DIR;
     int mode = 1;
@@ -21,7 +25,12 @@ struct AutoplayOptions {
     double time_limit = 600;
     // Prints a line of what the player is doing every few simulated seconds.
     bool trace = false;
+    // Who plays: "expert" aims exactly; "human" plays with a person's eyes, reactions and hands.
+    std::string profile = "expert";
 };
+
+// The players the autoplay command knows, the default first.
+inline constexpr std::string_view autoplay_profiles[] = {"expert", "human"};
 
 // The levels "game_play" holds for a mode: 20 in mode 1, 10 in mode 2.
 int levels_of_mode(int mode);
@@ -38,6 +47,8 @@ struct MissionResult {
     int kills = 0;
     int headshots = 0;
     int drums = 0;        // explosive drums blown up
+    float health = 0;     // the player's hit points at the end
+    int hits_taken = 0;   // blows and shots that cost the player health
     std::string ended_by; // what ended it: "kill", "hostage zone", "death", ...
     std::vector<std::string> problems; // warnings and errors the game logged
 };

@@ -115,13 +115,18 @@ Vec3 AutoplayPlayer::feet() const {
 }
 
 void AutoplayPlayer::before_frame() {
+    if (const auto command = decide()) player_->drive(*command);
+}
+
+std::optional<kit::PlayerCommand> AutoplayPlayer::decide() {
+    target_.reset();
     player_ = kit::FPSPlayer::find(app_);
-    if (!player_ || player_->dead()) return;
+    if (!player_ || player_->dead()) return std::nullopt;
     press_ok_when_shown();
     const auto& state = n_level_handeling::level_handeling::state(app_);
     if (!state.is_time) {
         activity_ = "reading the instructions";
-        return;
+        return std::nullopt;
     }
     change_weapon_when_dry();
     if (app_.time().time() >= next_survey_) survey();
@@ -143,9 +148,12 @@ void AutoplayPlayer::before_frame() {
     if (const auto drum = drum_worth_a_shot(zombies)) {
         activity_ = "shooting a drum";
         engage(*drum, glm::length(*drum - eye()), 0.3f, command);
+        target_ = Target{*drum, 0.3f, drum_in_sights_.get(), nullptr};
     } else if (const auto sighting = nearest_visible(zombies, threats_only, guarded)) {
         activity_ = "shooting " + sighting->zombie->object().path();
-        engage(sighting->aim, sighting->distance, aim_at_head_ ? 0.09f : 0.18f, command);
+        const float tolerance = aim_at_head_ ? 0.09f : 0.18f;
+        engage(sighting->aim, sighting->distance, tolerance, command);
+        target_ = Target{sighting->aim, tolerance, &sighting->zombie->object(), sighting->zombie};
         if (!defusing) keep_clear_of(zombies, command);
     } else if (kit::AI* raider = guarded ? nearest_to(zombies, guarded->object->transform().position(), defence_watch_range) : nullptr) {
         // Whatever still comes for the defence zone matters more than any other objective.
@@ -165,8 +173,10 @@ void AutoplayPlayer::before_frame() {
         stand_still();
     }
     reload_when_needed(command.fire, command);
-    player_->drive(command);
+    return command;
 }
+
+bool AutoplayPlayer::noticed(const kit::AI& zombie) const { return noticed(zombie.object()); }
 
 bool AutoplayPlayer::press(std::string_view button_name) {
     engine::Object* object = app_.world().find(button_name);
@@ -255,6 +265,7 @@ std::optional<AutoplayPlayer::Sighting> AutoplayPlayer::nearest_visible(const st
     std::vector<std::pair<float, kit::AI*>> by_distance;
     for (kit::AI* zombie : zombies) {
         const float d = flat_distance(feet(), zombie->transform().position());
+        if (!noticed(*zombie)) continue;
         if (threats_only && !(d < objective_threat_range && zombie->hunting_player()) && d > close_threat_range) continue;
         if (!shown(*zombie) && (d > hidden_notice_range || about_to_rise(*zombie))) continue;
         // A guard shoots first at whatever is nearest to the zone it holds.
@@ -288,7 +299,8 @@ std::optional<Vec3> AutoplayPlayer::drum_worth_a_shot(const std::vector<kit::AI*
     const double now = app_.time().time();
     // Zombies at arm's length come first.
     for (kit::AI* zombie : zombies)
-        if (shown(*zombie) && flat_distance(feet(), zombie->transform().position()) < drum_safe_distance) return std::nullopt;
+        if (shown(*zombie) && noticed(*zombie) && flat_distance(feet(), zombie->transform().position()) < drum_safe_distance)
+            return std::nullopt;
     for (const auto& ref : drums_) {
         engine::Object* drum = ref.get();
         if (!drum || !drum->active_in_hierarchy()) continue;
@@ -299,9 +311,9 @@ std::optional<Vec3> AutoplayPlayer::drum_worth_a_shot(const std::vector<kit::AI*
         const float d = flat_distance(feet(), centre);
         if (d < std::max(drum_safe_distance, blast->radius + 2) || d > drum_shot_range) continue;
         const auto crowd = std::count_if(zombies.begin(), zombies.end(), [&](kit::AI* z) {
-            return shown(*z) && flat_distance(z->transform().position(), centre) < drum_crowd_radius;
+            return shown(*z) && noticed(*z) && flat_distance(z->transform().position(), centre) < drum_crowd_radius;
         });
-        if (crowd < drum_crowd || !clear_shot(centre, *drum)) continue;
+        if (crowd < drum_crowd || !noticed(*drum) || !clear_shot(centre, *drum)) continue;
         // The crowd round a drum soaks up the shots meant for it: after a while it is left be.
         if (drum != drum_in_sights_.get()) {
             drum_in_sights_ = *drum;

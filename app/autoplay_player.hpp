@@ -7,6 +7,7 @@
 #include "engine/object_ref.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -45,6 +46,28 @@ public:
     // Decides this frame's command and hands it to the player; called before every frame.
     void before_frame();
 
+    // This frame's command, without handing it over: nothing while there is no live player in
+    // play. A driver with hands of its own carries it out instead.
+    std::optional<kit::PlayerCommand> decide();
+
+    // Limits the zombies and drums it may shoot at to those this says it has noticed (all of
+    // them unless set).
+    void set_sight(std::function<bool(const engine::Object&)> notices) { notices_ = std::move(notices); }
+
+    // The zombies of the scene that are still alive.
+    std::vector<kit::AI*> live_zombies() const;
+
+    // What the last decided command fights: the point it aims at, how far off a shot may be
+    // there (units at the target), what it shoots at, and the zombie, if that is one.
+    struct Target {
+        engine::Vec3 point{0, 0, 0};
+        float tolerance = 0;
+        const engine::Object* object = nullptr;
+        kit::AI* zombie = nullptr;
+    };
+    const std::optional<Target>& target() const { return target_; }
+    kit::FPSPlayer* player() const { return player_; }
+
     // What it was last doing, for a trace line.
     const std::string& activity() const { return activity_; }
 
@@ -64,7 +87,6 @@ private:
     void press_ok_when_shown();
     void change_weapon_when_dry();
     void survey();
-    std::vector<kit::AI*> live_zombies() const;
     std::optional<Sighting> nearest_visible(const std::vector<kit::AI*>& zombies, bool threats_only, const Zone* guarded);
     kit::AI* nearest_to(const std::vector<kit::AI*>& zombies, const engine::Vec3& point, float within) const;
     std::optional<engine::Vec3> drum_worth_a_shot(const std::vector<kit::AI*>& zombies);
@@ -85,8 +107,13 @@ private:
     engine::Vec3 feet() const;
     bool inside(const Zone& zone) const;
 
+    bool noticed(const kit::AI& zombie) const;
+    bool noticed(const engine::Object& thing) const { return !notices_ || notices_(thing); }
+
     engine::Application& app_;
     int mode_;
+    std::function<bool(const engine::Object&)> notices_;
+    std::optional<Target> target_;
     std::mt19937_64 random_;
     kit::FPSPlayer* player_ = nullptr;
     std::vector<Zone> zones_;

@@ -2,6 +2,7 @@
 // what they do and pressed as a player would, missions played by the computer player.
 #include "app/campaign.hpp"
 
+#include "app/autoplay.hpp"
 #include "app/autoplay_player.hpp"
 #include "app/data_folder.hpp"
 #include "app/register_all_components.hpp"
@@ -31,8 +32,6 @@ namespace fs = std::filesystem;
 namespace keys = store_keys;
 
 const std::string menu_scene = "main_menu";
-const std::string mission_scene = "game_play";
-const std::string result_scene = "level_end";
 constexpr int levels_per_mode = 10;
 // Game seconds the menus may take from wherever they open to the start of a mission
 // (the main menu alone waits 5 s behind its loading panel).
@@ -398,6 +397,9 @@ int run_campaign(const CampaignOptions& options, std::ostream& out, std::ostream
         }
         Campaign campaign(options, out, err);
         return campaign.run();
+    } catch (const DataFolderError& e) {
+        err << "zombie-mission: " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         out.flush();
         err << "zombie-mission: the campaign stopped: " << e.what() << "\n";

@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 
 DataFolder::DataFolder(const fs::path& asked, std::string_view purpose) {
     if (!asked.empty()) {
-        fs::create_directories(asked);
+        std::error_code error;
+        fs::create_directories(asked, error);
+        if (!error && !fs::is_directory(asked, error)) error = std::make_error_code(std::errc::not_a_directory);
+        if (error) throw DataFolderError("the data folder " + asked.string() + " cannot be created: " + error.message());
         path_ = asked;
         return;
     }

@@ -141,6 +141,9 @@ void add_autoplay_options(CLI::App& autoplay, AutoplayArguments& args) {
         ->type_name("PATH")
         ->check(CLI::ExistingDirectory);
     autoplay.add_flag("--trace", args.options.trace, "Print what the player is doing every few seconds");
+    autoplay.add_option("--profile", args.options.profile, "Who plays: expert (exact aim) or human (a person's view, reactions and hands)")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(app::autoplay_profiles), std::end(app::autoplay_profiles))))
+        ->capture_default_str();
 }
 
 void add_campaign_options(CLI::App& campaign, app::CampaignOptions& options) {

@@ -258,6 +258,9 @@ int run_sim(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
         Runner runner(options, out, err);
         return runner.run();
+    } catch (const DataFolderError& e) {
+        err << "zombie-mission: " << e.what() << "\n";
+        return exit_bad_input;
     } catch (const std::exception& e) {
         out.flush();
         err << "zombie-mission: the run stopped: " << e.what() << "\n";

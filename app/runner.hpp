@@ -32,7 +32,7 @@ struct RunOptions {
 // Exit statuses of a run.
 inline constexpr int exit_ok = 0;
 inline constexpr int exit_failed = 1;    // a press found nothing to press, or the run broke off
-inline constexpr int exit_bad_input = 2; // bad arguments, or the starting scene was refused
+inline constexpr int exit_bad_input = 2; // bad arguments, a data folder that cannot be made, or the starting scene was refused
 
 // Plays the run, printing the report to `out` and refusals to `err`; returns the exit status.
 int run_sim(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -2,9 +2,33 @@
 #include "app/window_command.hpp"
 
 #include "app/ad_session.hpp"
+#include "app/autoplay.hpp"
+#include "app/autoplay_human.hpp"
+#include "engine/application.hpp"
+#include "game/store_keys.hpp"
 #include "app/register_all_components.hpp"
 
+#include <memory>
+#include <optional>
+
 namespace app {
+
+namespace {
+
+// A human player for each mission the window plays, made when the mission scene comes up.
+std::function<void(engine::Application&, window::InputMapping&, double)> human_hands(std::uint64_t seed) {
+    auto player = std::make_shared<std::optional<HumanPlayer>>();
+    return [player, seed](engine::Application& app, window::InputMapping& hands, double step_seconds) {
+        if (app.scenes().active() != mission_scene) {
+            player->reset();
+            return;
+        }
+        if (!*player) player->emplace(app, store_keys::SelectMode.get(app.store()), seed, &hands);
+        (*player)->before_frame(step_seconds);
+    };
+}
+
+} // namespace
 
 void add_window_options(CLI::App& command, WindowArguments& args) {
     window::WindowOptions& o = args.options;
@@ -19,7 +43,7 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
         ->type_name("PATH")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
-    command.add_option("--script", o.script_file, "Timed input, one \"at SECONDS ACTION\" a line (press, click, key, look, screenshot, quit)")
+    command.add_option("--script", o.script_file, "Timed input, one \"at SECONDS ACTION\" a line (press, click, tap, key, look, screenshot, report, quit)")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     command.add_option("--seconds", o.seconds, "Close the window after this many simulated seconds (0: when the player closes it)")
@@ -31,6 +55,7 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
     command.add_option("--remote", args.remote_values, "A remote setting over the bundled ones, e.g. showAds=false (VALUE as JSON when it parses)")
         ->type_name("KEY=VALUE");
     command.add_flag("--verbose", o.verbose, "Print the engine's info log lines and the start-up time");
+    command.add_flag("--autoplay", args.autoplay, "In a mission, let the computer player with a person's limits play (for demos and screenshots)");
     command.add_flag("--bench", args.run_bench, "Measure frames per second at the busiest moment of a level instead of playing");
     command.add_option("--bench-seconds", args.bench.seconds, "Simulated seconds the bench measures")
         ->check(CLI::PositiveNumber)
@@ -48,6 +73,7 @@ int run_window_command(WindowArguments args, std::chrono::steady_clock::time_poi
     AdOptions ads;
     ads.remote_values = args.remote_values;
     args.options.prepare = [ads](engine::Application& app) { apply_ad_options(app, ads); };
+    if (args.autoplay) args.options.before_step = human_hands(args.seed == 0 ? 1 : args.seed);
     register_all_components();
     if (args.options.width) args.bench.width = *args.options.width;
     if (args.options.height) args.bench.height = *args.options.height;

@@ -17,6 +17,8 @@ struct WindowArguments {
     window::WindowOptions options;
     window::BenchOptions bench;
     bool run_bench = false;
+    // In a mission the "human" computer player plays, through the window's input.
+    bool autoplay = false;
     std::uint64_t seed = 0;
     std::vector<std::string> remote_values; // remote settings over the bundled ones
     // Given on the command line, these win over the player's settings for the run.

@@ -113,11 +113,7 @@ void Application::frame(double seconds) {
     scenes_.load_if_requested();
 
     // The frame has ended: from here on none of its writes may be lost.
-    try {
-        store_->commit();
-    } catch (const std::exception& e) {
-        log_.error(std::string("the saved store could not be written: ") + e.what());
-    }
+    commit_store();
     input_.end_frame();
     current_application = saved;
 }
@@ -129,6 +125,21 @@ Physics& Application::physics_world() {
     return *physics;
 }
 
+// A store that cannot be written stays so for many frames (a full disk); saying so every
+// frame would bury every other line, so only the start and the end of a failure are logged.
+void Application::commit_store() {
+    try {
+        store_->commit();
+    } catch (const std::exception& e) {
+        if (!store_failing_)
+            log_.error(std::string("the saved store could not be written: ") + e.what() + "; changes are kept until it can be");
+        store_failing_ = true;
+        return;
+    }
+    if (store_failing_) log_.warning("the saved store " + store_->file().string() + " is written again; no change was lost");
+    store_failing_ = false;
+}
+
 void Application::quit() { quit_requested_ = true; }
 
 void Application::shutdown() {
@@ -136,6 +147,7 @@ void Application::shutdown() {
     shut_down_ = true;
     Application* saved = std::exchange(current_application, this);
     world_.run_quit();
+    commit_store();
     current_application = saved;
 }
 

@@ -91,7 +91,8 @@ public:
 
     void quit();
     bool quit_requested() const { return quit_requested_; }
-    // Runs every component's quit step; the runner and the window call it once at the end.
+    // Runs every component's quit step and saves what they wrote; the runner and the window
+    // call it once at the end.
     void shutdown();
 
     // Polled once a frame, in the order added; a service removes itself before it goes away.
@@ -106,6 +107,7 @@ public:
 
 private:
     void deliver_presses();
+    void commit_store();
 
     ApplicationConfig config_;
     Application* previous_current_;
@@ -126,6 +128,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> class_wide_;
     bool quit_requested_ = false;
     bool shut_down_ = false;
+    bool store_failing_ = false;
 };
 
 template <class T>

@@ -20,6 +20,17 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// A text or value from a file, cut short for an error message: a message stays readable
+// whatever a file holds.
+std::string excerpt(std::string_view text, std::size_t length = 80);
+std::string excerpt_of_value(const Json& value);
+
+// What the scene reader puts where the file has a number no number type can hold (1e400),
+// so the field that holds it is refused with its name like any other out-of-range value.
+Json unreadable_number(std::string_view written);
+// The number as written, when `value` stands for such a number; empty otherwise.
+std::string_view unreadable_number_text(const Json& value);
+
 // Where a value is being read, for error messages, and the references to resolve once
 // every object of the file exists.
 class DecodeContext {
@@ -40,6 +51,8 @@ public:
     [[noreturn]] void fail(std::string_view problem) const;
     void expect(const Json& j, bool ok, std::string_view expected) const;
     void defer_reference(ObjectRef& target, std::string path) { references.push_back({&target, std::move(path), where()}); }
+    // The field path part of a list element: "[3]".
+    static std::string element(std::size_t index);
 
     // Keeps the field path right while a nested value is read.
     class Scope {
@@ -66,15 +79,22 @@ struct Codec<bool> {
     }
 };
 
+namespace detail {
+// The number as a float; refused when it is beyond a float's range rather than made infinite.
+float to_float(const Json& j, DecodeContext& ctx);
+} // namespace detail
+
 template <>
 struct Codec<int> {
     static std::string_view name() { return "int"; }
     static void decode(const Json& j, int& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_number_integer(), "an int");
-        const auto wide = j.get<std::int64_t>();
-        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-            ctx.fail("the number " + j.dump() + " does not fit a 32-bit int");
-        out = static_cast<int>(wide);
+        // Numbers above the signed 64-bit range arrive unsigned and would wrap when read signed.
+        const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+                                                 : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                       j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) ctx.fail("the number " + j.dump() + " does not fit a 32-bit int");
+        out = static_cast<int>(j.get<std::int64_t>());
     }
 };
 
@@ -83,7 +103,7 @@ struct Codec<float> {
     static std::string_view name() { return "float"; }
     static void decode(const Json& j, float& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_number(), "a number");
-        out = j.get<float>();
+        out = detail::to_float(j, ctx);
     }
 };
 
@@ -162,14 +182,14 @@ struct Codec<Argument> {
 
 template <class E>
 struct Codec<std::vector<E>> {
-    static std::string name() { return "list of " + std::string(Codec<E>::name()); }
+    static std::string name() { return std::string("list of ").append(Codec<E>::name()); }
     static void decode(const Json& j, std::vector<E>& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_array(), "a list");
         // Resize first: pending references point into the elements, which must not move.
         out.clear();
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            DecodeContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+            DecodeContext::Scope scope(ctx, DecodeContext::element(i));
             Codec<E>::decode(j[i], out[i], ctx);
         }
     }
@@ -189,9 +209,10 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 out = value;
                 return;
             }
-            known += (known.empty() ? "" : ", ") + std::string(label);
+            if (!known.empty()) known += ", ";
+            known += label;
         }
-        ctx.fail("unknown choice \"" + text + "\"; expected one of " + known);
+        ctx.fail("unknown choice " + excerpt_of_value(j) + "; expected one of " + known);
     }
 };
 
@@ -231,7 +252,7 @@ struct Codec<S> {
         ctx.expect(j, j.is_object(), "a record");
         for (const auto& [key, value] : j.items()) {
             const auto* entry = find(key);
-            if (!entry) ctx.fail("unknown field \"" + key + "\" in " + std::string(S::type_name));
+            if (!entry) ctx.fail("unknown field \"" + excerpt(key) + "\" in " + std::string(S::type_name));
             DecodeContext::Scope scope(ctx, key);
             entry->decode(out, value, ctx);
         }

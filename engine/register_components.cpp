@@ -9,6 +9,8 @@
 #include "engine/particle_system.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/cone_twist_joint.hpp"
+#include "engine/physics/hinge_joint.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
@@ -16,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/modal.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
@@ -34,10 +37,13 @@ void register_engine_components() {
     registry.add<CapsuleCollider>();
     registry.add<MeshCollider>();
     registry.add<Rigidbody>();
+    registry.add<HingeJoint>();
+    registry.add<ConeTwistJoint>();
     registry.add<Animator>();
     registry.add<Button>();
     registry.add<Canvas>();
     registry.add<Image>();
+    registry.add<Modal>();
     registry.add<Text>();
     registry.add<RectTransform>();
 }

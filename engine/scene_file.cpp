@@ -5,6 +5,9 @@
 #include "engine/object.hpp"
 #include "engine/world.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,11 +18,82 @@ namespace {
 
 // Deeper trees than this are a broken file, not a level.
 constexpr int max_depth = 64;
+// The same bound as for JSON the game downloads; the real files nest 14 levels at most.
+constexpr int max_json_depth = 64;
+// Far above the game's largest scene (about 5,000 objects with all its templates), and low
+// enough that a runaway fan-out of templates is refused before a single object is built.
+constexpr std::size_t max_objects = 100'000;
 
 const std::set<std::string, std::less<>> object_keys{"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 const std::set<std::string, std::less<>> instance_keys{"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides", "children"};
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string in_quotes(std::string_view s) {
+    std::string quoted = "\"";
+    quoted += excerpt(s);
+    quoted += '"';
+    return quoted;
+}
+
+// What a look at the raw text finds before the parser sees it.
+struct TextScan {
+    int deepest = 0;
+    // Offsets and lengths of numbers beyond any number type (1e400), which the parser refuses.
+    std::vector<std::pair<std::size_t, std::size_t>> unreadable_numbers;
+};
+
+bool is_number_character(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+// One pass without recursion; brackets and digits inside strings do not count.
+TextScan scan(std::string_view text) {
+    TextScan found;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '[' || c == '{') {
+            found.deepest = std::max(found.deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            while (end < text.size() && is_number_character(text[end])) ++end;
+            const std::string number(text.substr(i, end - i));
+            if (std::isinf(std::strtod(number.c_str(), nullptr))) found.unreadable_numbers.emplace_back(i, end - i);
+            i = end - 1;
+        }
+    }
+    return found;
+}
+
+std::string with_unreadable_numbers_marked(std::string_view text, const TextScan& found) {
+    std::string marked;
+    std::size_t copied = 0;
+    for (const auto& [offset, length] : found.unreadable_numbers) {
+        marked.append(text.substr(copied, offset - copied));
+        marked += unreadable_number(text.substr(offset, length)).dump();
+        copied = offset + length;
+    }
+    marked.append(text.substr(copied));
+    return marked;
+}
+
+// An instance's template name, or nullptr when `desc` is no template instance.
+const Json* template_of(const Json& desc) {
+    if (!desc.is_object()) return nullptr;
+    const auto it = desc.find("template");
+    return it != desc.end() && it->is_string() ? &*it : nullptr;
+}
+
+std::string chain_text(const std::vector<std::string>& chain) {
+    std::string text;
+    for (const auto& name : chain) {
+        if (!text.empty()) text += " -> ";
+        text += in_quotes(name);
+    }
+    return text;
+}
 
 } // namespace
 
@@ -28,10 +102,16 @@ Json read_json_file(const std::filesystem::path& file) {
     if (!in) throw SceneError(file.string() + ": cannot be read (missing or not accessible)");
     std::stringstream buffer;
     buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    const TextScan found = scan(text);
+    if (found.deepest > max_json_depth)
+        throw SceneError(file.string() + ": nests arrays or objects deeper than " + std::to_string(max_json_depth) + " levels");
     try {
-        return Json::parse(buffer.str());
+        return found.unreadable_numbers.empty() ? Json::parse(text) : Json::parse(with_unreadable_numbers_marked(text, found));
     } catch (const Json::parse_error& e) {
         throw SceneError(file.string() + ": not valid JSON: " + e.what());
+    } catch (const Json::exception& e) {
+        throw SceneError(file.string() + ": not readable JSON: " + e.what());
     }
 }
 
@@ -54,6 +134,14 @@ std::vector<std::shared_ptr<Object>> SceneBuilder::build_scene(const Json& docum
         if (key != "objects") ctx.fail("unknown key " + in_quotes(key) + " at the top of the scene");
     if (!document.contains("objects") || !document["objects"].is_array()) ctx.fail("a scene file needs a list \"objects\"");
 
+    std::vector<std::string> chain;
+    std::size_t total = 0;
+    for (const auto& desc : document["objects"]) {
+        total += count_objects(desc, chain, ctx);
+        if (total > max_objects)
+            ctx.fail("the scene would hold more than " + std::to_string(max_objects) + " objects, the most a scene may hold");
+    }
+
     std::vector<std::shared_ptr<Object>> roots;
     for (const auto& desc : document["objects"]) roots.push_back(build_object(desc, nullptr, ctx, 0));
     std::vector<Object*> raw;
@@ -66,9 +154,49 @@ std::shared_ptr<Object> SceneBuilder::build_template(const std::string& template
     DecodeContext ctx;
     ctx.file = (templates_.folder() / (template_name + ".json")).string();
     const Json& desc = templates_.get(template_name);
+    std::vector<std::string> chain;
+    count_template(template_name, chain, ctx);
     auto root = build_object(desc, nullptr, ctx, 0);
     resolve(ctx, {root.get()});
     return root;
+}
+
+std::size_t SceneBuilder::count_objects(const Json& desc, std::vector<std::string>& chain, const DecodeContext& ctx) {
+    const Json* template_name = template_of(desc);
+    std::size_t count = template_name ? count_template(template_name->get<std::string>(), chain, ctx) : 1;
+    if (!desc.is_object()) return count;
+    const auto children = desc.find("children");
+    if (children == desc.end() || !children->is_array()) return count;
+    for (const auto& child : *children) {
+        count += count_objects(child, chain, ctx);
+        if (count > max_objects) break;
+    }
+    return count;
+}
+
+std::size_t SceneBuilder::count_template(const std::string& name, std::vector<std::string>& chain, const DecodeContext& ctx) {
+    auto& counts = templates_.object_counts();
+    if (const auto known = counts.find(name); known != counts.end()) return known->second;
+    chain.push_back(name);
+    if (std::find(chain.begin(), chain.end() - 1, name) != chain.end() - 1)
+        ctx.fail("templates instantiate themselves in a loop: " + chain_text(chain));
+    if (chain.size() > static_cast<std::size_t>(max_depth))
+        ctx.fail("templates instantiate each other more than " + std::to_string(max_depth) + " deep: " + chain_text(chain));
+    const Json* desc = nullptr;
+    try {
+        desc = &templates_.get(name);
+    } catch (const SceneError&) {
+        // The build refuses it, naming the object that asks for it.
+        chain.pop_back();
+        return 1;
+    }
+    const std::size_t count = count_objects(*desc, chain, ctx);
+    if (count > max_objects)
+        ctx.fail("the template chain " + chain_text(chain) + " makes more than " + std::to_string(max_objects) +
+                 " objects, the most a scene may hold");
+    chain.pop_back();
+    counts.emplace(name, count);
+    return count;
 }
 
 std::shared_ptr<Object> SceneBuilder::build_object(const Json& desc, Object* parent, DecodeContext& ctx, int depth) {
@@ -96,7 +224,11 @@ std::shared_ptr<Object> SceneBuilder::build_template_instance(const Json& desc, 
     if (!desc["template"].is_string()) ctx.fail("\"template\" names a template file");
     const std::string template_name = desc["template"].get<std::string>();
     const std::string saved_path = ctx.object_path;
-    const std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : template_name;
+    std::string name = template_name;
+    if (desc.contains("name")) {
+        DecodeContext::Scope scope(ctx, "name");
+        Codec<std::string>::decode(desc["name"], name, ctx);
+    }
     ctx.object_path = saved_path.empty() ? name : saved_path + "/" + name;
 
     const Json* template_desc = nullptr;

@@ -40,14 +40,19 @@ public:
     // The template's root object description, read once and kept.
     const Json& get(const std::string& name);
     const std::filesystem::path& folder() const { return folder_; }
+    // The objects one instance of each template makes, as SceneBuilder counted them.
+    std::unordered_map<std::string, std::size_t>& object_counts() { return object_counts_; }
 
 private:
     std::filesystem::path folder_;
     std::unordered_map<std::string, Json> cache_;
+    std::unordered_map<std::string, std::size_t> object_counts_;
 };
 
 // Builds detached object trees; nothing is attached unless every object, component,
-// field and reference of the file is valid.
+// field and reference of the file is valid. Before building, the objects a file would make
+// are counted: templates that instantiate themselves, and files that would make more
+// objects than a scene may hold, are refused with the chain of templates named.
 class SceneBuilder {
 public:
     SceneBuilder(World& world, TemplateLibrary& templates) : world_(world), templates_(templates) {}
@@ -56,6 +61,8 @@ public:
     std::shared_ptr<Object> build_template(const std::string& template_name);
 
 private:
+    std::size_t count_objects(const Json& desc, std::vector<std::string>& chain, const DecodeContext& ctx);
+    std::size_t count_template(const std::string& name, std::vector<std::string>& chain, const DecodeContext& ctx);
     std::shared_ptr<Object> build_object(const Json& desc, Object* parent, DecodeContext& ctx, int depth);
     std::shared_ptr<Object> build_template_instance(const Json& desc, Object* parent, DecodeContext& ctx, int depth);
     void apply_object_keys(const Json& desc, Object& object, DecodeContext& ctx, bool is_instance);

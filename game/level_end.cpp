@@ -4,6 +4,7 @@
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
 #include "engine/ui/text.hpp"
+#include "game/cash.hpp"
 #include "game/level_handeling.hpp"
 #include "game/main_menu_flags.hpp"
 #include "game/scene_lookup.hpp"
@@ -84,7 +85,7 @@ void level_end::show_score(int zombies, const engine::ObjectRef& zomb_line, cons
 
 void level_end::pay() {
     auto& store = app().store();
-    i_total = store_keys::TotalCash.get(store) + i_tot_score;
+    i_total = game::add_cash(store_keys::TotalCash.get(store), i_tot_score);
     set_text(total_cash, "total_cash", std::to_string(i_total));
     store_keys::TotalCash.set(store, i_total);
 }

@@ -97,18 +97,23 @@ void level_handeling::awake() {
 }
 
 // A mode or level the scene cannot play (nothing chosen yet, a stale or damaged store)
-// falls back to the first level of a mode that is always open, said in the log.
+// falls back to the first level of a mode that is always open, said in the log. What is
+// played goes back to the store: the result screen and a retry read it from there, and
+// must not unlock or replay the level that could not be played.
 void level_handeling::settle_mode_and_level() {
     auto& log = app().log();
+    auto& store = app().store();
     if (i_mode != 1 && i_mode != 2) {
         log.warning("SelectMode " + std::to_string(i_mode) + " is not a mode of this game (1 or 2); the mission is played in mode 1");
         i_mode = 1;
+        store_keys::SelectMode.set(store, i_mode);
     }
     const int levels = level_count(i_mode);
     if (i_level >= 1 && i_level <= levels) return;
     log.warning("SelectLevel " + std::to_string(i_level) + " is outside the levels 1 to " + std::to_string(levels) + " of mode " +
                 std::to_string(i_mode) + "; the mission is played as level 1");
     i_level = 1;
+    store_keys::SelectLevel.set(store, i_level);
 }
 
 // The levels a mode offers: as many as the longer of its two lists names, so that a level

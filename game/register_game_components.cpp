@@ -10,6 +10,7 @@
 #include "game/register_player_and_weapons.hpp"
 #include "game/register_objectives_and_movement.hpp"
 #include "game/register_zombie_damage.hpp"
+#include "kit/map_marker.hpp"
 #include "kit/map_system.hpp"
 #include "kit/weapon_behavior.hpp"
 
@@ -18,6 +19,7 @@ void register_game_components() {
     auto& registry = engine::ComponentRegistry::global();
     registry.add<kit::WeaponBehavior>();
     registry.add<kit::MapSystem>();
+    registry.add<kit::MapMarker>();
     registry.add<n_level_handeling::level_handeling>();
     registry.add<playUI>();
     registry.add<level_end>();

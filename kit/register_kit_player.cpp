@@ -4,6 +4,7 @@
 #include "engine/component_class.hpp"
 #include "kit/player/fps_player.hpp"
 #include "kit/player/fps_walker.hpp"
+#include "kit/player/player_hud.hpp"
 #include "kit/player/screen_fade.hpp"
 #include "kit/weapon_behavior.hpp"
 #include "kit/weapons/explosion.hpp"
@@ -18,6 +19,7 @@ void register_kit_player_components() {
     registry.add<kit::FPSPlayer>();
     registry.add<kit::FPSWalker>();
     registry.add<kit::ScreenFade>();
+    registry.add<kit::PlayerHUD>();
     registry.add<kit::WeaponBehavior>();
     registry.add<kit::PlayerWeapons>();
     registry.add<kit::ObjectPool>();

@@ -108,7 +108,7 @@ void WeaponBehavior::shoot_ray(const engine::Vec3& origin, const engine::Vec3& d
              .hit_body = hit->rigidbody(),
              .body_force = force};
     const std::string surface = hit->collider->object().tag();
-    strike(*hit->collider, blow);
+    strike_by(&shooter(), *hit->collider, blow);
     if (WeaponEffects* effects = WeaponEffects::find(app())) effects->impact(hit->point, hit->normal, surface);
 }
 
@@ -167,6 +167,7 @@ void WeaponBehavior::reload() {
         return;
     }
     reloading_ = true;
+    reload_started_ = app().time().time();
     play(reloadSound);
     start_routine(reload_after());
 }
@@ -175,6 +176,11 @@ engine::Routine<void> WeaponBehavior::reload_after() {
     co_await engine::wait_seconds(reloadTime);
     load_magazine();
     reloading_ = false;
+}
+
+float WeaponBehavior::reload_progress(double now) const {
+    if (!reloading_ || reloadTime <= 0) return 0;
+    return std::clamp(static_cast<float>((now - reload_started_) / reloadTime), 0.0f, 1.0f);
 }
 
 void WeaponBehavior::load_magazine() {

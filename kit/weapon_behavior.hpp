@@ -54,6 +54,8 @@ public:
 
     bool is_melee() const { return meleeSwingDelay > 0; }
     bool reloading() const { return reloading_; }
+    // How far the reload under way has come, 0 to 1, at game time `now`; 0 when not reloading.
+    float reload_progress(double now) const;
     // Lowered while the weapon manager switches away from it: it neither fires nor reloads.
     void set_lowered(bool lowered) { lowered_ = lowered; }
     bool lowered() const { return lowered_; }
@@ -73,6 +75,7 @@ private:
 
     double next_fire_ = -std::numeric_limits<double>::infinity();
     bool reloading_ = false;
+    double reload_started_ = 0;
     bool lowered_ = false;
 };
 

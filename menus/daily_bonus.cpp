@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/ui/image.hpp"
+#include "game/cash.hpp"
 #include "menus/time_management.hpp"
 #include "platform/date_time_ticks.hpp"
 #include "platform/local_clock.hpp"
@@ -23,6 +24,14 @@ engine::Routine<> DailyBonus::StartTheProcess() {
     if (!keeper)
         throw engine::MissingReference("the daily bonus needs a TimeManagement in the scene to know when the last bonus was claimed");
     const std::int64_t elapsed = keeper->bonusTimeDifference;
+    // A claim the clock has not reached yet (the clock was set back, or wrong at the claim)
+    // would keep the calendar shut until the clock catches up, perhaps for years.
+    if (elapsed < 0) {
+        app().log().warning("the daily bonus's last claim lies " + std::to_string(-elapsed / platform::ticks_per_minute) +
+                            " min ahead of the clock; the calendar starts again at its first day");
+        ResetDailyBonus();
+        co_return;
+    }
     if (elapsed / platform::ticks_per_day == 1) {
         SetupBonus(TimeManagement::DAILY_BONUS_NUMBER.get(store));
         co_return;
@@ -33,6 +42,9 @@ engine::Routine<> DailyBonus::StartTheProcess() {
 
 void DailyBonus::SetupBonus(int bonusNumber) {
     currentBonus = bonusNumber;
+    // The calendar holds the menu behind it until an entry is claimed, so one with nothing
+    // to claim (the number runs past the table after its last entry) stays hidden.
+    if (bonusNumber < 0 || bonusNumber >= static_cast<int>(dailyBonuses.size())) return;
     dailyBonusUIObject->set_active(true);
     ArrangeCurrentBonus();
 }
@@ -58,7 +70,7 @@ void DailyBonus::SetColor(bool, int index, engine::Color newColor) {
 void DailyBonus::GiveBonus(int bonusID) {
     const Bonus& bonus = dailyBonuses.at(static_cast<std::size_t>(bonusID));
     engine::KeyValueStore& store = app().store();
-    if (bonus.bonusType == BonusType::Cash) store_keys::CashPref.set(store, store_keys::CashPref.get(store) + bonus.bonusAmount);
+    if (bonus.bonusType == BonusType::Cash) store_keys::CashPref.set(store, game::add_cash(store_keys::CashPref.get(store), bonus.bonusAmount));
     button_of(bonusID).interactable = false;
     TimeManagement::DONT_SHOW_AGAIN.set(store, 0);
     const std::int64_t now = platform::local_clock(app()).utc_now();

@@ -1,11 +1,26 @@
 // Reading and writing the player's settings.
 #include "menus/display_settings.hpp"
 
+#include "engine/application.hpp"
 #include "engine/store/key_value_store.hpp"
 
 #include <algorithm>
 
 namespace menus {
+
+namespace {
+struct WindowRoom {
+    std::optional<WindowSize> room;
+};
+} // namespace
+
+void set_window_room(engine::Application& app, WindowSize room) { app.class_wide<WindowRoom>().room = room; }
+
+std::optional<WindowSize> window_room(engine::Application& app) { return app.class_wide<WindowRoom>().room; }
+
+WindowSize fit_window(WindowSize wanted, WindowSize room) {
+    return {std::min(wanted.width, room.width), std::min(wanted.height, room.height)};
+}
 
 DisplaySettings read_display_settings(const engine::KeyValueStore& store) {
     using S = DisplaySettings;
@@ -18,6 +33,7 @@ DisplaySettings read_display_settings(const engine::KeyValueStore& store) {
     s.window.width = std::clamp(settings_keys::window_width.get(store), S::min_window_side, S::max_window_side);
     s.window.height = std::clamp(settings_keys::window_height.get(store), S::min_window_side, S::max_window_side);
     s.master_volume_percent = std::clamp(settings_keys::master_volume.get(store), 0, 100);
+    s.minimap_north_up = settings_keys::minimap_north_up.get(store) != 0;
     return s;
 }
 
@@ -29,6 +45,7 @@ void save_display_settings(engine::KeyValueStore& store, const DisplaySettings& 
     settings_keys::window_width.set(store, s.window.width);
     settings_keys::window_height.set(store, s.window.height);
     settings_keys::master_volume.set(store, s.master_volume_percent);
+    settings_keys::minimap_north_up.set(store, s.minimap_north_up ? 1 : 0);
 }
 
 } // namespace menus

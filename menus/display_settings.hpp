@@ -3,12 +3,15 @@
 #pragma once
 
 #include "game/store_keys.hpp"
+#include "kit/map_picture.hpp"
 
 #include <array>
+#include <optional>
 
 namespace engine {
+class Application;
 class KeyValueStore;
-}
+} // namespace engine
 
 namespace menus {
 
@@ -28,6 +31,7 @@ struct DisplaySettings {
     bool fullscreen = false;
     WindowSize window{1280, 720};
     int master_volume_percent = 100;
+    bool minimap_north_up = false; // else the minimap turns with the player
 
     static constexpr int min_mouse_sensitivity = 10, max_mouse_sensitivity = 300;
     static constexpr int min_field_of_view = 50, max_field_of_view = 110;
@@ -46,7 +50,15 @@ inline const store_keys::IntKey fullscreen{"settings_fullscreen", 0};
 inline const store_keys::IntKey window_width{"settings_window_width", 1280};
 inline const store_keys::IntKey window_height{"settings_window_height", 720};
 inline const store_keys::IntKey master_volume{"settings_master_volume", 100}; // percent
+inline const store_keys::IntKey minimap_north_up{std::string(kit::map_north_up_setting), 0};
 } // namespace settings_keys
+
+// The largest window the display has room for (its usable area less the window's frame). The
+// window build tells it when it opens; without a display every size of the list is offered.
+void set_window_room(engine::Application& app, WindowSize room);
+std::optional<WindowSize> window_room(engine::Application& app);
+// Each side of `wanted` cut to the room's.
+WindowSize fit_window(WindowSize wanted, WindowSize room);
 
 // The saved settings, each missing one at its default and each out of range brought into it.
 DisplaySettings read_display_settings(const engine::KeyValueStore& store);

@@ -2,6 +2,7 @@
 #include "menus/gun_selection.hpp"
 
 #include "engine/application.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 #include "game/scene_lookup.hpp"
 #include "game/store_keys.hpp"
@@ -32,6 +33,10 @@ void gun_selection::start() {
 void gun_selection::show_owned(int gun, bool owned) {
     game::element(buy_btn, gun - 1, "buy_btn").set_active(!owned);
     game::element(equi, gun - 1, "equi").set_active(owned);
+}
+
+void gun_selection::update() {
+    if (engine::ui_visible(object())) refresh_cash();
 }
 
 void gun_selection::refresh_cash() {

@@ -23,6 +23,9 @@ public:
     int coin_value = 0;
 
     void start() override;
+    // The cash can change behind this screen (the other shop spends it), so its texts read the
+    // stored cash again on every frame the screen is on.
+    void update() override;
 
     void buy_Gun(int gun_Val);
     void purchase_gun(int red_coin);

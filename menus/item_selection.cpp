@@ -2,6 +2,7 @@
 #include "menus/item_selection.hpp"
 
 #include "engine/application.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/scene_lookup.hpp"
@@ -81,6 +82,10 @@ void item_selection::show_price(bool shown) {
     game::required(cashBarText, "cashBarText").set_active(shown);
     game::required(cashBar, "cashBar").set_active(shown);
     game::required(buyBtn, "buyBtn").set_active(shown);
+}
+
+void item_selection::update() {
+    if (engine::ui_visible(object())) refresh_cash();
 }
 
 void item_selection::refresh_cash() {

@@ -33,6 +33,9 @@ public:
 
     void awake() override;
     void start() override;
+    // The cash can change behind this screen (the other shop spends it), so its texts read the
+    // stored cash again on every frame the screen is on.
+    void update() override;
 
     void next_item();
     void prev_item();

@@ -7,7 +7,9 @@
 #include "menus/menu_lookup.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,9 +22,13 @@ void show_text(const engine::ObjectRef& target, std::string_view field, std::str
 }
 
 // The list's size after `size` when stepping up, before it when stepping down; a size not in
-// the list steps to its nearest neighbour that way.
-menus::WindowSize step_window(menus::WindowSize size, int steps) {
-    const auto& sizes = menus::window_sizes;
+// the list steps to its nearest neighbour that way. Sizes the display has no room for are left
+// out, and the whole room, when no size of the list fills it, is the largest.
+menus::WindowSize step_window(menus::WindowSize size, int steps, std::optional<menus::WindowSize> room) {
+    std::vector<menus::WindowSize> sizes;
+    for (const menus::WindowSize s : menus::window_sizes)
+        if (!room || menus::fit_window(s, *room) == s) sizes.push_back(s);
+    if (room && (sizes.empty() || sizes.back() != *room)) sizes.push_back(*room);
     const auto area = [](menus::WindowSize s) { return static_cast<long>(s.width) * s.height; };
     auto at = std::find(sizes.begin(), sizes.end(), size);
     long index = 0;
@@ -45,6 +51,7 @@ void SettingsPanel::describe(engine::ClassBuilder<SettingsPanel>& c) {
         .field("fullscreen_text", &SettingsPanel::fullscreen_text)
         .field("window_size_text", &SettingsPanel::window_size_text)
         .field("master_volume_text", &SettingsPanel::master_volume_text)
+        .field("minimap_text", &SettingsPanel::minimap_text)
         .field("click", &SettingsPanel::click);
     c.operation("open", &SettingsPanel::open)
         .operation("close", &SettingsPanel::close)
@@ -53,15 +60,16 @@ void SettingsPanel::describe(engine::ClassBuilder<SettingsPanel>& c) {
         .operation("change_field_of_view", &SettingsPanel::change_field_of_view)
         .operation("toggle_fullscreen", &SettingsPanel::toggle_fullscreen)
         .operation("change_window_size", &SettingsPanel::change_window_size)
-        .operation("change_master_volume", &SettingsPanel::change_master_volume);
+        .operation("change_master_volume", &SettingsPanel::change_master_volume)
+        .operation("toggle_minimap_orientation", &SettingsPanel::toggle_minimap_orientation);
 }
 
-void SettingsPanel::start() { show(menus::read_display_settings(app().store())); }
+void SettingsPanel::start() { show(current()); }
 
 void SettingsPanel::open() {
     click_sound();
     object().set_active(true);
-    show(menus::read_display_settings(app().store()));
+    show(current());
 }
 
 void SettingsPanel::close() {
@@ -70,41 +78,54 @@ void SettingsPanel::close() {
 }
 
 void SettingsPanel::change_mouse_sensitivity(int steps) {
-    DisplaySettings s = menus::read_display_settings(app().store());
+    DisplaySettings s = current();
     s.mouse_sensitivity_percent = std::clamp(s.mouse_sensitivity_percent + steps * mouse_sensitivity_step,
                                              DisplaySettings::min_mouse_sensitivity, DisplaySettings::max_mouse_sensitivity);
     change(s);
 }
 
 void SettingsPanel::toggle_invert_look() {
-    DisplaySettings s = menus::read_display_settings(app().store());
+    DisplaySettings s = current();
     s.invert_look = !s.invert_look;
     change(s);
 }
 
 void SettingsPanel::change_field_of_view(int steps) {
-    DisplaySettings s = menus::read_display_settings(app().store());
+    DisplaySettings s = current();
     s.field_of_view =
         std::clamp(s.field_of_view + steps * field_of_view_step, DisplaySettings::min_field_of_view, DisplaySettings::max_field_of_view);
     change(s);
 }
 
 void SettingsPanel::toggle_fullscreen() {
-    DisplaySettings s = menus::read_display_settings(app().store());
+    DisplaySettings s = current();
     s.fullscreen = !s.fullscreen;
     change(s);
 }
 
 void SettingsPanel::change_window_size(int steps) {
-    DisplaySettings s = menus::read_display_settings(app().store());
-    s.window = step_window(s.window, steps);
+    DisplaySettings s = current();
+    s.window = step_window(s.window, steps, menus::window_room(app()));
     change(s);
 }
 
 void SettingsPanel::change_master_volume(int steps) {
-    DisplaySettings s = menus::read_display_settings(app().store());
+    DisplaySettings s = current();
     s.master_volume_percent = std::clamp(s.master_volume_percent + steps * master_volume_step, 0, 100);
     change(s);
+}
+
+void SettingsPanel::toggle_minimap_orientation() {
+    DisplaySettings s = current();
+    s.minimap_north_up = !s.minimap_north_up;
+    change(s);
+}
+
+DisplaySettings SettingsPanel::current() {
+    DisplaySettings s = menus::read_display_settings(app().store());
+    // A size saved on a larger display shows, and is stepped from, as this display holds it.
+    if (const auto room = menus::window_room(app())) s.window = menus::fit_window(s.window, *room);
+    return s;
 }
 
 void SettingsPanel::change(const DisplaySettings& settings) {
@@ -120,6 +141,7 @@ void SettingsPanel::show(const DisplaySettings& s) {
     show_text(fullscreen_text, "fullscreen_text", on_off(s.fullscreen));
     show_text(window_size_text, "window_size_text", std::to_string(s.window.width) + " \u00D7 " + std::to_string(s.window.height));
     show_text(master_volume_text, "master_volume_text", std::to_string(s.master_volume_percent) + "%");
+    show_text(minimap_text, "minimap_text", s.minimap_north_up ? "North up" : "Player up");
 }
 
 void SettingsPanel::click_sound() {

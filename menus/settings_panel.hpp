@@ -1,5 +1,5 @@
 // The settings panel of the main menu: steps each setting of the desktop build up or down,
-// saves it at once and shows the values.
+// saves it at once and shows the values; it offers no window larger than the display.
 #pragma once
 
 #include "engine/object.hpp"
@@ -22,6 +22,7 @@ public:
     engine::ObjectRef fullscreen_text;
     engine::ObjectRef window_size_text;
     engine::ObjectRef master_volume_text;
+    engine::ObjectRef minimap_text;
     engine::ObjectRef click; // optional: the click played when "Sound" is 1
 
     void start() override;
@@ -35,8 +36,11 @@ public:
     void toggle_fullscreen();
     void change_window_size(int steps);
     void change_master_volume(int steps);
+    void toggle_minimap_orientation();
 
 private:
+    // The saved settings, with the window size held within the display's room.
+    menus::DisplaySettings current();
     void change(const menus::DisplaySettings& settings);
     void show(const menus::DisplaySettings& settings);
     void click_sound();

@@ -39,7 +39,7 @@ void TimeManagement::on_destroy() {
 void TimeManagement::on_quit() { DONT_SHOW_AGAIN.set(app().store(), 1); }
 
 // A claim time that cannot be read would keep the calendar shut for good; it is dropped
-// instead, so the next offer starts the table again.
+// and the table starts again from its first entry, as a reset does.
 void TimeManagement::GetTheTimeDifference() {
     engine::KeyValueStore& store = app().store();
     const platform::LocalClock& clock = platform::local_clock(app());
@@ -54,6 +54,7 @@ void TimeManagement::GetTheTimeDifference() {
             app().log().warning("the daily bonus's last claim time \"" + saved + "\" cannot be read (" + instant.error() +
                                 "); the calendar starts again at its first day");
             DAILY_BONUS_LAST_TIME.remove(store);
+            DAILY_BONUS_NUMBER.set(store, 0);
         }
     }
     bonusTimeDifference = now - claimed;

@@ -36,7 +36,7 @@ Outcome<std::int64_t> StoredLocalTime::from_text(std::string_view text) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc{} || stop != end)
-        return Outcome<std::int64_t>::failure("\"" + std::string(text) + "\" is not a 64-bit whole number");
+        return Outcome<std::int64_t>::failure(std::string("\"").append(text).append("\" is not a 64-bit whole number"));
     return decode(value);
 }
 

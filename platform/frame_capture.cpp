@@ -4,6 +4,7 @@
 #include "engine/application.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/modal.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::uint8_t background[3] = {24, 24, 28};
 constexpr float letter_width = 0.5f;
+
 
 struct CurrentCapture {
     std::shared_ptr<FrameCapture> capture = std::make_shared<SoftwareUiFrame>();
@@ -131,21 +133,49 @@ void draw_image(Painter& painter, const engine::Object& object, const engine::Im
     if (!look->caption.empty() && !has_own_text(object)) painter.fill(caption_block(look->caption, box), look->caption_colour);
 }
 
-void draw_object(Painter& painter, const engine::Object& object, const engine::LayoutBox& parent, const FlatLooks& looks) {
-    if (!engine::ui_visible(object)) return;
-    const engine::LayoutBox box = engine::place_in(object, parent);
-    for (const auto& component : object.components()) {
-        if (!component->enabled()) continue;
-        if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
-            draw_image(painter, object, *image, box, looks);
-        } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
-            if (text->text.empty()) continue;
-            painter.fill(text_block(object, *text, box), text->color);
+// One walk over the canvases. The top modal panel is kept for last, over a dimmed screen, as
+// the window draws it; a modal panel that waits is not drawn (the top one may lie inside it).
+struct Walk {
+    Painter& painter;
+    const FlatLooks& looks;
+    const engine::Object* top_modal = nullptr;
+    engine::LayoutBox top_modal_parent{};
+    bool top_modal_found = false;
+
+    void draw(const engine::Object& object, const engine::LayoutBox& parent, bool shown = true) {
+        if (!engine::ui_visible(object)) return;
+        if (const auto* modal = object.get<engine::Modal>(); modal && modal->enabled()) {
+            if (&object == top_modal && !top_modal_found) {
+                top_modal_found = true;
+                top_modal_parent = parent;
+                return;
+            }
+            if (&object != top_modal) shown = false;
+        }
+        const engine::LayoutBox box = engine::place_in(object, parent);
+        if (shown) draw_components(object, box);
+        for (const engine::Object* child : object.children())
+            draw(*child, box, shown);
+    }
+
+    void draw_components(const engine::Object& object, const engine::LayoutBox& box) {
+        for (const auto& component : object.components()) {
+            if (!component->enabled()) continue;
+            if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+                draw_image(painter, object, *image, box, looks);
+            } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+                if (text->text.empty()) continue;
+                painter.fill(text_block(object, *text, box), text->color);
+            }
         }
     }
-    for (const engine::Object* child : object.children())
-        draw_object(painter, *child, box, looks);
-}
+
+    void finish(const engine::LayoutBox& screen) {
+        if (!top_modal_found) return;
+        painter.fill(screen, engine::modal_backdrop_colour);
+        draw(*top_modal, top_modal_parent);
+    }
+};
 
 } // namespace
 
@@ -177,9 +207,12 @@ engine::Texture SoftwareUiFrame::capture(engine::Application& app) {
         return a->get<engine::Canvas>()->sort_order < b->get<engine::Canvas>()->sort_order;
     });
     Painter painter(frame);
-    const engine::LayoutBox screen = engine::screen_box(static_cast<float>(width_), static_cast<float>(height_));
+    const engine::LayoutBox screen =
+        engine::canvas_area(static_cast<float>(width_), static_cast<float>(height_), engine::screen_insets(app));
+    Walk walk{painter, looks_, engine::top_modal(app.world())};
     for (const engine::Object* canvas : canvases)
-        draw_object(painter, *canvas, screen, looks_);
+        walk.draw(*canvas, screen);
+    walk.finish(engine::screen_box(static_cast<float>(width_), static_cast<float>(height_)));
     return frame;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/json_input.hpp"
 #include "platform/web_request.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -21,6 +22,12 @@ bool fits_int(const nlohmann::json& value) {
     if (!value.is_number_integer()) return false;
     const auto number = value.get<std::int64_t>();
     return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+// The service's numbers are 32-bit ints and finite decimals; a whole number beyond 32 bits
+// is of no kind it serves, whichever getter reads it.
+bool is_number_served(const nlohmann::json& value) {
+    return fits_int(value) || (value.is_number_float() && std::isfinite(value.get<double>()));
 }
 
 std::string_view kind_of(const nlohmann::json& value) {
@@ -140,6 +147,16 @@ int JsonRemoteSettings::GetInt(std::string_view key, int default_value) const {
     return found->get<int>();
 }
 
+double JsonRemoteSettings::GetFloat(std::string_view key, double default_value) const {
+    const nlohmann::json* found = find(key);
+    if (!found) return default_value;
+    if (!is_number_served(*found)) {
+        report_kind(key, *found, "a number");
+        return default_value;
+    }
+    return found->get<double>();
+}
+
 std::string JsonRemoteSettings::GetString(std::string_view key, std::string_view default_value) const {
     const nlohmann::json* found = find(key);
     if (!found) return std::string(default_value);
@@ -163,7 +180,7 @@ bool JsonRemoteSettings::GetBool(std::string_view key, bool default_value) const
 bool JsonRemoteSettings::HasKey(std::string_view key) const {
     const nlohmann::json* found = find(key);
     if (!found) return false;
-    return found->is_string() || found->is_boolean() || fits_int(*found);
+    return found->is_string() || found->is_boolean() || is_number_served(*found);
 }
 
 void JsonRemoteSettings::set(std::string_view key, nlohmann::json value) {

@@ -26,6 +26,8 @@ public:
     virtual ~RemoteSettings() = default;
     // A key that is absent, or whose value has another type, reads as the default.
     virtual int GetInt(std::string_view key, int default_value) const = 0;
+    // A whole number of 32 bits or a finite decimal.
+    virtual double GetFloat(std::string_view key, double default_value) const = 0;
     virtual std::string GetString(std::string_view key, std::string_view default_value) const = 0;
     virtual bool GetBool(std::string_view key, bool default_value) const = 0;
     virtual bool HasKey(std::string_view key) const = 0;
@@ -35,7 +37,7 @@ public:
 // parse, is not an object or is larger than remote_settings_limit is refused as a whole: a
 // log line names its source and says why, and what was loaded before stays (empty when
 // nothing was). A value of the wrong kind for the getter (a text read as an int, an int
-// beyond 32 bits, 1 read as a bool, an array) reads as the default, with one log line per
+// beyond 32 bits or a decimal read as an int, 1 read as a bool, an array) reads as the default, with one log line per
 // key naming it and the kind found; HasKey is false for values no getter serves.
 class JsonRemoteSettings final : public RemoteSettings {
 public:
@@ -52,6 +54,7 @@ public:
     bool fetching() const;
 
     int GetInt(std::string_view key, int default_value) const override;
+    double GetFloat(std::string_view key, double default_value) const override;
     std::string GetString(std::string_view key, std::string_view default_value) const override;
     bool GetBool(std::string_view key, bool default_value) const override;
     bool HasKey(std::string_view key) const override;

@@ -4,6 +4,8 @@
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "kit/player/player_hud.hpp"
 #include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/url_opener.hpp"
 #include "window/audio/sdl_audio_backend.hpp"
@@ -48,9 +50,13 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
     };
     app_ = std::make_unique<engine::Application>(std::move(config));
     const menus::DisplaySettings settings = menus::read_display_settings(app_->store());
+    // A size given on the command line is taken as it is; the settings' size must fit the display.
+    const bool size_from_settings = !options_.width && !options_.height;
     window_ = std::make_unique<SdlWindow>("Zombie Mission", WindowShape{options_.width.value_or(settings.window.width),
                                                                        options_.height.value_or(settings.window.height),
-                                                                       options_.fullscreen.value_or(settings.fullscreen), vsync});
+                                                                       options_.fullscreen.value_or(settings.fullscreen), vsync,
+                                                                       size_from_settings});
+    if (const std::optional<menus::WindowSize> room = window_->room()) menus::set_window_room(*app_, *room);
     audio_ = std::make_unique<SdlAudioBackend>();
     renderer_ = std::make_unique<SceneRenderer>();
     ui_ = std::make_unique<UiRenderer>(font_file);
@@ -198,6 +204,13 @@ void GameWindow::step(double seconds) {
     if (requests.toggle_pointer && MissionControls::hud(*app_)) pointer_freed_ = !pointer_freed_;
     if (requests.back) MissionControls::back(*app_);
     if (requests.change_weapon) MissionControls::change_weapon(*app_);
+    if (kit::PlayerHUD* hud = kit::PlayerHUD::find(*app_)) {
+        // The crosshair's gap is the shots' cone as this view draws it.
+        int width = 0, height = 0;
+        drawable_size(width, height);
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
+        if (w > 0 && h > 0) hud->set_view(field_of_view_, h / engine::canvas_scale(w, h));
+    }
     app_->frame(seconds);
     frames_.push(collector_.collect(*app_));
     update_mouse_mode();
@@ -209,7 +222,12 @@ void GameWindow::update_mouse_mode() {
     if (look == mouse_look_) return;
     mouse_look_ = look;
     SDL_SetRelativeMouseMode(look ? SDL_TRUE : SDL_FALSE);
-    if (look) return;
+    if (look) {
+        // The pointer's travel while it was free (to an ad's close control, say) is not a turn.
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+        return;
+    }
     // A trigger held when the mission stops must not still be held when it goes on.
     input_.key(DeviceKey::mouse_left, false);
     input_.key(DeviceKey::mouse_right, false);
@@ -271,7 +289,8 @@ std::optional<std::array<float, 4>> GameWindow::screen_box(const std::string& na
     int width = 0, height = 0;
     drawable_size(width, height);
     for (const UiNode& node : collect_ui(app_->world(), static_cast<float>(width), static_cast<float>(height), app_->time().unscaled_time()))
-        if (node.object->name() == name) return std::array<float, 4>{node.box.left, node.box.top, node.box.width(), node.box.height()};
+        if (!node.backdrop && node.object->name() == name)
+            return std::array<float, 4>{node.box.left, node.box.top, node.box.width(), node.box.height()};
     return std::nullopt;
 }
 
@@ -285,7 +304,6 @@ void GameWindow::finish() {
     if (finished_) return;
     finished_ = true;
     app_->shutdown();
-    app_->store().commit();
 }
 
 } // namespace window

@@ -61,6 +61,8 @@ public:
     engine::Texture read_frame();
     void drawable_size(int& width, int& height) const { window_->drawable_size(width, height); }
 
+    // In a mission in play the pointer is locked to look around; otherwise it points.
+    bool pointer_locked() const { return mouse_look_; }
     // A pointer press and its release, in frame pixels, through the UI as a real click goes.
     void pointer_down(float x, float y);
     void pointer_up(float x, float y);

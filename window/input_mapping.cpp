@@ -105,15 +105,22 @@ bool InputMapping::pad_holds(Key key) const {
     }
 }
 
+void InputMapping::give(engine::Input& input, Key key, bool down) {
+    input.set_key(key, down);
+    given_[static_cast<std::size_t>(key)] = down;
+}
+
 void InputMapping::set(engine::Input& input, Key key) {
+    // Only a change of the devices' own state is handed on: the on-screen controls hold keys
+    // on the input too, and a step must not let go of them.
     const bool down = held_[static_cast<std::size_t>(key)] || pad_holds(key);
-    if (input.held(key) != down) input.set_key(key, down);
+    if (given_[static_cast<std::size_t>(key)] != down) give(input, key, down);
 }
 
 WindowRequests InputMapping::apply(engine::Input& input, double step_seconds, bool look) {
     // Every transition counts, so a tap shorter than a step still presses and releases.
     for (const Transition& t : pending_)
-        input.set_key(t.key, t.down || pad_holds(t.key));
+        give(input, t.key, t.down || pad_holds(t.key));
     pending_.clear();
     for (const Key key : shared_keys)
         set(input, key);

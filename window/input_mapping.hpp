@@ -67,12 +67,15 @@ private:
         engine::Key key;
         bool down;
     };
+    void give(engine::Input& input, engine::Key key, bool down);
     void set(engine::Input& input, engine::Key key);
     bool pad_holds(engine::Key key) const;
 
     LookSettings look_;
     std::vector<Transition> pending_;
     bool held_[static_cast<std::size_t>(engine::Key::count)] = {};
+    // What the devices last put into the input for each key.
+    bool given_[static_cast<std::size_t>(engine::Key::count)] = {};
     engine::Vec2 mouse_travel_{0, 0};
     float wheel_ = 0;
     PadState pad_;

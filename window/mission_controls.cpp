@@ -2,9 +2,11 @@
 #include "window/mission_controls.hpp"
 
 #include "engine/application.hpp"
+#include "engine/ui/modal.hpp"
 #include "game/play_ui.hpp"
 #include "game/weapon_change.hpp"
 #include "kit/player/fps_player.hpp"
+#include "platform/ads/simulated_ad_networks.hpp"
 
 namespace window {
 
@@ -30,10 +32,14 @@ bool MissionControls::paused(engine::Application& app) {
     return mission && shown(mission->pause_panel);
 }
 
-bool MissionControls::in_play(engine::Application& app) {
+bool MissionControls::overlay_up(engine::Application& app) {
+    if (platform::ads::simulated_ad_networks(app).overlay() || engine::top_modal(app.world())) return true;
     const playUI* mission = hud(app);
-    if (!mission || shown(mission->pause_panel) || shown(mission->instructional_panel)) return false;
-    if (app.scenes().load_requested()) return false;
+    return mission && (shown(mission->pause_panel) || shown(mission->instructional_panel));
+}
+
+bool MissionControls::in_play(engine::Application& app) {
+    if (!hud(app) || overlay_up(app) || app.scenes().load_requested()) return false;
     const kit::FPSPlayer* player = kit::FPSPlayer::find(app);
     return player && !player->dead();
 }

@@ -16,7 +16,10 @@ public:
     // The HUD of the running mission, or nullptr outside a mission.
     static playUI* hud(engine::Application& app);
     static bool paused(engine::Application& app);
-    // In a mission, not paused, past the instruction panel, and the player alive.
+    // Something that needs the pointer is over the game: a full-screen ad, a modal panel (a
+    // popup), the pause panel or the instruction panel. The pointer is free while it is up.
+    static bool overlay_up(engine::Application& app);
+    // In a mission, with no overlay up, and the player alive.
     static bool in_play(engine::Application& app);
 
     // The pause button's operation; nothing outside a mission or when already paused.

@@ -2,9 +2,11 @@
 #include "window/sdl_window.hpp"
 
 #include "window/gl.hpp"
+#include "window/window_placement.hpp"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace window {
@@ -19,6 +21,21 @@ std::string sdl_error() {
 bool has_env(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// The desktop less its panels on the display `window` is on (the first display before there is a window).
+std::optional<ScreenRect> usable_area(SDL_Window* window) {
+    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) return std::nullopt;
+    return ScreenRect{area.x, area.y, area.w, area.h};
+}
+
+// Zero until a window manager has framed the window, and on systems that do not tell.
+WindowFrame frame_of(SDL_Window* window) {
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return {};
+    return frame;
 }
 
 } // namespace
@@ -41,7 +58,10 @@ SdlWindow::SdlWindow(const std::string& title, const WindowShape& shape) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (shape.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape.width, shape.height, flags);
+    ScreenRect placed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape.width, shape.height};
+    const std::optional<ScreenRect> usable = shape.fit_display ? usable_area(nullptr) : std::nullopt;
+    if (usable) placed = place_window({shape.width, shape.height}, *usable, {});
+    window_ = SDL_CreateWindow(title.c_str(), placed.x, placed.y, placed.width, placed.height, flags);
     if (!window_) {
         const std::string reason = sdl_error();
         SDL_Quit();
@@ -70,6 +90,8 @@ SdlWindow::SdlWindow(const std::string& title, const WindowShape& shape) {
     // Adaptive sync first, then plain vsync; a driver that refuses both draws unsynchronised.
     vsync_ = shape.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!shape.vsync) SDL_GL_SetSwapInterval(0);
+    // Once framed, the title bar and borders must fit on the display as well.
+    if (usable && !shape.fullscreen) set_size(shape.width, shape.height);
 }
 
 SdlWindow::~SdlWindow() {
@@ -85,8 +107,21 @@ void SdlWindow::drawable_size(int& width, int& height) const { SDL_GL_GetDrawabl
 void SdlWindow::window_size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
 void SdlWindow::set_size(int width, int height) {
-    SDL_SetWindowSize(window_, width, height);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const std::optional<ScreenRect> usable = usable_area(window_);
+    if (!usable) {
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    const ScreenRect placed = place_window({width, height}, *usable, frame_of(window_));
+    SDL_SetWindowSize(window_, placed.width, placed.height);
+    SDL_SetWindowPosition(window_, placed.x, placed.y);
+}
+
+std::optional<menus::WindowSize> SdlWindow::room() const {
+    const std::optional<ScreenRect> usable = usable_area(window_);
+    if (!usable) return std::nullopt;
+    return window_room(*usable, frame_of(window_));
 }
 
 void SdlWindow::set_fullscreen(bool fullscreen) { SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }

@@ -2,6 +2,9 @@
 // throws WindowError with what to do about it.
 #pragma once
 
+#include "menus/display_settings.hpp"
+
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +22,8 @@ struct WindowShape {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // The size is the player's setting: held within the display's usable area and placed on it.
+    bool fit_display = false;
 };
 
 class SdlWindow {
@@ -34,7 +39,10 @@ public:
     void drawable_size(int& width, int& height) const;
     void window_size(int& width, int& height) const;
     void set_fullscreen(bool fullscreen);
+    // Cut to the usable area of the window's display and centred on it.
     void set_size(int width, int height);
+    // The largest inside the window can have on its display, when the display tells its usable area.
+    std::optional<menus::WindowSize> room() const;
     bool vsync() const { return vsync_; }
 
 private:

@@ -2,6 +2,11 @@
 // between, and a script's timed input for tests.
 #include "engine/application.hpp"
 #include "engine/scene_error.hpp"
+#include "kit/player/fps_player.hpp"
+#include "kit/player/fps_walker.hpp"
+#include "kit/weapon_behavior.hpp"
+#include "kit/weapons/player_weapons.hpp"
+#include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/png_codec.hpp"
 #include "window/frame_readback.hpp"
 #include "window/game_window.hpp"
@@ -31,6 +36,20 @@ std::vector<ScriptAction> read_script(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return parse_window_script(text.str(), file.string());
+}
+
+// What a script checks between steps: who has the pointer, whether an ad covers the game, and the player.
+std::string report_line(GameWindow& game) {
+    std::ostringstream line;
+    line << "report pointer " << (game.pointer_locked() ? "locked" : "free") << " ad "
+         << (platform::ads::simulated_ad_networks(game.app()).overlay() ? "up" : "none");
+    const kit::FPSPlayer* player = kit::FPSPlayer::find(game.app());
+    if (!player) return line.str();
+    line << " health " << player->hitPoints;
+    if (const kit::PlayerWeapons* arms = player->weapons(); arms && arms->current())
+        line << " magazine " << arms->current()->bulletsLeft << " carried " << arms->current()->ammo;
+    if (const kit::FPSWalker* body = player->walker()) line << " yaw " << body->yaw();
+    return line.str();
 }
 
 // Plays a script's actions as the simulation reaches their times.
@@ -80,6 +99,18 @@ private:
                 fail(action, "no visible, pressable button named " + action.name + " to click on");
             }
             break;
+        case ScriptAction::Kind::tap:
+            game_.pointer_down(action.x, action.y);
+            game_.pointer_up(action.x, action.y);
+            break;
+        case ScriptAction::Kind::tap_on:
+            if (const auto centre = game_.button_centre(action.name)) {
+                game_.pointer_down(centre->x, centre->y);
+                game_.pointer_up(centre->x, centre->y);
+            } else {
+                fail(action, "no visible, pressable button named " + action.name + " to tap on");
+            }
+            break;
         case ScriptAction::Kind::rect:
             if (const auto box = game_.screen_box(action.name))
                 out_ << "rect " << action.name << " " << (*box)[0] << " " << (*box)[1] << " " << (*box)[2] << " " << (*box)[3] << "\n";
@@ -95,6 +126,7 @@ private:
         case ScriptAction::Kind::look: game_.input().mouse_moved(action.x, action.y); break;
         case ScriptAction::Kind::wheel: game_.input().wheel(action.x); break;
         case ScriptAction::Kind::screenshot: screenshots_.push_back(action); break;
+        case ScriptAction::Kind::report: out_ << report_line(game_) << "\n"; break;
         case ScriptAction::Kind::quit: quit_ = true; break;
         }
     }
@@ -155,6 +187,7 @@ int play(GameWindow& game, const WindowOptions& options, std::vector<ScriptActio
         last = now;
         for (int i = 0; i < steps && open; ++i) {
             player.run_due(simulated);
+            if (options.before_step) options.before_step(game.app(), game.input(), FixedStepClock::step_seconds);
             game.step(FixedStepClock::step_seconds);
             simulated += FixedStepClock::step_seconds;
             player.after_step();

@@ -15,6 +15,8 @@ class Application;
 
 namespace window {
 
+class InputMapping;
+
 struct WindowOptions {
     std::string scene; // empty: the scene at build position 0
     // Unset: as the player's settings say (the settings panel of the main menu).
@@ -34,6 +36,9 @@ struct WindowOptions {
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     // Runs on the new application before its first scene loads (the ad session, saved values).
     std::function<void(engine::Application&)> prepare;
+    // Runs before every simulation step with the window's input mapping and the step's seconds:
+    // a computer player's hands on the window's devices.
+    std::function<void(engine::Application&, InputMapping&, double)> before_step;
 };
 
 struct BenchOptions {

@@ -40,13 +40,16 @@ ScriptAction parse_line(std::string_view line, const std::string& where) {
         if (!parse_number(words[3 + index], value)) throw fail("\"" + words[3 + index] + "\" is not a number");
         return static_cast<float>(value);
     };
-    if (verb == "press" || verb == "click-on" || verb == "rect") {
+    if (verb == "press" || verb == "click-on" || verb == "tap-on" || verb == "rect") {
         need(1, "the name of an object");
-        action.kind = verb == "press" ? ScriptAction::Kind::press : verb == "rect" ? ScriptAction::Kind::rect : ScriptAction::Kind::click_on;
+        action.kind = verb == "press"      ? ScriptAction::Kind::press
+                      : verb == "rect"     ? ScriptAction::Kind::rect
+                      : verb == "click-on" ? ScriptAction::Kind::click_on
+                                           : ScriptAction::Kind::tap_on;
         action.name = words[3];
-    } else if (verb == "click" || verb == "look") {
-        need(2, verb == "click" ? "X Y in frame pixels" : "DX DY in pixels");
-        action.kind = verb == "click" ? ScriptAction::Kind::click : ScriptAction::Kind::look;
+    } else if (verb == "click" || verb == "tap" || verb == "look") {
+        need(2, verb == "look" ? "DX DY in pixels" : "X Y in frame pixels");
+        action.kind = verb == "click" ? ScriptAction::Kind::click : verb == "tap" ? ScriptAction::Kind::tap : ScriptAction::Kind::look;
         action.x = number(0);
         action.y = number(1);
     } else if (verb == "wheel") {
@@ -68,11 +71,13 @@ ScriptAction parse_line(std::string_view line, const std::string& where) {
             action.y = number(2);
             if (action.x < 1 || action.y < 1 || action.x > 8192 || action.y > 8192) throw fail("a screenshot is 1 to 8192 pixels wide and high");
         }
-    } else if (verb == "quit") {
+    } else if (verb == "quit" || verb == "report") {
         need(0, "nothing more");
-        action.kind = ScriptAction::Kind::quit;
+        action.kind = verb == "quit" ? ScriptAction::Kind::quit : ScriptAction::Kind::report;
     } else {
-        throw fail("unknown action \"" + verb + "\"; a script knows press, click, click-on, rect, key, key-down, key-up, look, wheel, screenshot, quit");
+        throw fail("unknown action \"" + verb +
+                   "\"; a script knows press, click, click-on, tap, tap-on, rect, key, key-down, key-up, look, wheel, screenshot, report, "
+                   "quit");
     }
     return action;
 }

@@ -4,10 +4,14 @@
 //   at 6 press PlayBtn         a UI button by object name, as the runner presses it
 //   at 6.5 click 640 400       a real pointer click at frame pixels (press, and release a step later)
 //   at 6.5 click-on PlayBtn    a real pointer click at the middle of a visible button
+//   at 6.5 tap 640 400         a quick click: press and release both before the next step
+//   at 6.5 tap-on fire_btn     the same at the middle of a visible button
 //   at 8 rect t_soldierText    prints "rect NAME LEFT TOP WIDTH HEIGHT", where a UI object is on screen
 //   at 7 key escape            a key tapped (key-down / key-up hold and let go)
 //   at 7 look 120 -30          mouse travel in pixels
 //   at 9 screenshot out.png    the next drawn frame as a PNG ("... out.png 640 360": shrunk to that size)
+//   at 10 report               prints "report pointer locked|free ad up|none", and in a mission
+//                              "health H magazine M carried C yaw DEGREES" after it
 //   at 12 quit                 closes the window as the player would
 #pragma once
 
@@ -27,12 +31,12 @@ public:
 };
 
 struct ScriptAction {
-    enum class Kind { press, click, click_on, rect, key, key_down, key_up, look, wheel, screenshot, quit };
+    enum class Kind { press, click, click_on, tap, tap_on, rect, key, key_down, key_up, look, wheel, screenshot, report, quit };
     double at = 0;
     Kind kind = Kind::quit;
-    std::string name;            // press, click-on, rect: the object
+    std::string name;            // press, click-on, tap-on, rect: the object
     DeviceKey key = DeviceKey::w; // key, key-down, key-up
-    float x = 0, y = 0;          // click: frame pixels; look: travel; wheel: x notches; screenshot: size (0: the frame's)
+    float x = 0, y = 0;          // click, tap: frame pixels; look: travel; wheel: x notches; screenshot: size (0: the frame's)
     std::filesystem::path path;  // screenshot
     std::string text;            // the line as written, for messages
 };

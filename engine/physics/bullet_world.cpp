@@ -211,6 +211,10 @@ BulletWorld::BulletWorld(Application& app)
 }
 
 BulletWorld::~BulletWorld() {
+    for (auto& entry : joints_) {
+        if (entry->constraint) world_.removeConstraint(entry->constraint.get());
+        entry->joint->entry_ = nullptr;
+    }
     for (auto& entry : colliders_) {
         if (entry->object && entry->object->getBroadphaseHandle()) world_.removeCollisionObject(entry->object.get());
         if (!entry->retired) entry->collider->entry_ = nullptr;
@@ -279,6 +283,7 @@ void BulletWorld::leave(Rigidbody& rigidbody) {
     members.insert(members.end(), body->triggers.begin(), body->triggers.end());
     for (ColliderEntry* entry : members)
         if (!entry->retired) make_pending(*entry);
+    release_joints(*body);
     if (body->body && body->body->getBroadphaseHandle()) world_.removeRigidBody(body->body.get());
     body->retired = true;
     has_retired_ = true;
@@ -347,6 +352,7 @@ void BulletWorld::flush() {
         std::stable_sort(write_order_.begin(), write_order_.end(),
                          [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
     }
+    build_joints();
 }
 
 void BulletWorld::build(ColliderEntry& entry) {
@@ -405,6 +411,7 @@ void BulletWorld::rebuild(BodyEntry& body) {
     const Motion motion = rigidbody.is_kinematic ? Motion::kinematic : Motion::dynamic;
     Vec3 linear{0, 0, 0};
     Vec3 angular{0, 0, 0};
+    release_joints(body);
     if (body.body) {
         linear = to_vec(body.body->getLinearVelocity());
         angular = to_vec(body.body->getAngularVelocity());

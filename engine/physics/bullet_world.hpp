@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/physics/collider.hpp"
+#include "engine/physics/joint.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 
@@ -74,6 +75,16 @@ struct BodyEntry {
     bool awake_before_step = false;
 };
 
+// A joint and the constraint that holds it while both its bodies are built and one moves.
+struct JointEntry {
+    BulletWorld* owner = nullptr;
+    Joint* joint = nullptr;
+    BodyEntry* own = nullptr;       // the joint's object's body
+    BodyEntry* connected = nullptr; // none when joined to the world
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool reported = false; // its set-up error has been logged
+};
+
 enum class TriggerPhase { enter = 0, stay = 1, exit = 2 };
 
 struct TriggerPair {
@@ -97,6 +108,8 @@ public:
     void leave(Collider& collider);
     void join(Rigidbody& body);
     void leave(Rigidbody& body);
+    void join(Joint& joint);
+    void leave(Joint& joint);
 
     void step(float seconds);
     void deliver(World& world);
@@ -152,6 +165,12 @@ private:
     void update_pairs();
     void end_pairs(ColliderEntry& entry);
     void free_retired();
+    void build_joints();
+    void build(JointEntry& entry);
+    void unhook(JointEntry& entry);
+    // Takes the constraints off a body that is rebuilt or leaves; they are built again on the next flush.
+    void release_joints(BodyEntry& body);
+    void report(JointEntry& entry, const std::string& problem);
 
     Application& app_;
     btDefaultCollisionConfiguration configuration_;
@@ -162,6 +181,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::vector<std::unique_ptr<ColliderEntry>> colliders_; // in join order
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::vector<std::unique_ptr<JointEntry>> joints_; // in join order, so constraints are solved in a fixed order
     std::vector<ColliderEntry*> pending_;
     std::vector<BodyEntry*> write_order_; // parents before children
     std::vector<TriggerPair> pairs_;      // by trigger, then other, in join order

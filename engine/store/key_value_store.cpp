@@ -75,16 +75,6 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open_in_memory() {
 }
 
 KeyValueStore::OpenResult KeyValueStore::open(const std::filesystem::path& file) {
-    const auto open_file = [&file] {
-        SqliteFile::Opened opened = SqliteFile::open(file);
-        std::unique_ptr<KeyValueStore> store(new KeyValueStore());
-        for (SqliteFile::Row& row : opened.rows) {
-            store->values_.insert_or_assign(std::move(row.key), std::move(row.value));
-        }
-        store->backing_ = std::move(opened.file);
-        store->file_ = file;
-        return store;
-    };
     const auto memory_only = [](std::string message) {
         message += kMemoryOnly;
         return OpenResult{open_in_memory(), std::move(message)};
@@ -99,8 +89,10 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::filesystem::path& file)
         }
     }
 
+    std::vector<SqliteFile::Row> rows;
+    std::optional<std::string> notice;
     try {
-        return OpenResult{open_file(), std::nullopt};
+        rows = SqliteFile::read(file);
     } catch (const SqliteFile::Damaged& damaged) {
         const std::string what_was_wrong =
             "saved store " + file.string() + " was damaged (" + damaged.what() + ")";
@@ -110,15 +102,27 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::filesystem::path& file)
         } catch (const std::filesystem::filesystem_error& error) {
             return memory_only(what_was_wrong + " and could not be moved aside: " + error.code().message());
         }
-        std::string message = what_was_wrong + "; moved it to " + moved.string() + " and started from defaults";
-        try {
-            return OpenResult{open_file(), std::move(message)};
-        } catch (const std::runtime_error& error) {
-            return memory_only(message + "; " + error.what());
-        }
+        notice = what_was_wrong + "; moved it to " + moved.string() + " and started from defaults";
     } catch (const std::runtime_error& error) {
         return memory_only(error.what());
     }
+
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore());
+    const bool read_progress = !rows.empty();
+    for (SqliteFile::Row& row : rows) {
+        store->values_.insert_or_assign(std::move(row.key), std::move(row.value));
+    }
+    try {
+        store->backing_ = SqliteFile::open_for_writing(file);
+        store->file_ = file;
+    } catch (const std::runtime_error& error) {
+        // What was saved still counts for this run; only what changes in it is lost.
+        std::string message = notice ? *notice + "; " + error.what() : std::string(error.what());
+        message += read_progress ? "; the saved progress was read, but nothing that changes in this run will be kept"
+                                 : std::string(kMemoryOnly);
+        return OpenResult{std::move(store), std::move(message)};
+    }
+    return OpenResult{std::move(store), std::move(notice)};
 }
 
 std::int32_t KeyValueStore::get_int(std::string_view key, std::int32_t fallback) const {

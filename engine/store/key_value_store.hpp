@@ -23,7 +23,8 @@ public:
     using Value = std::variant<std::int32_t, std::string>;
 
     // Outcome of opening a store file. `store` is always usable; `error` is set when the
-    // file was damaged and set aside (the message names both paths) or could not be opened.
+    // file was damaged and set aside (the message names both paths), could not be opened, or
+    // could be read but not written (`store` then holds what was saved, and keeps no change).
     struct OpenResult {
         std::unique_ptr<KeyValueStore> store;
         std::optional<std::string> error;
@@ -44,7 +45,8 @@ public:
     void remove(std::string_view key);
 
     // Writes pending changes in one transaction; does nothing when nothing changed.
-    // Throws std::runtime_error when the file cannot be written; the changes stay pending.
+    // Throws std::runtime_error when the file cannot be written (its message says "the disk
+    // is full" when that is why); the changes stay pending for the next commit.
     void commit();
     bool has_pending_changes() const { return !dirty_.empty(); }
 

@@ -3,8 +3,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -33,9 +38,31 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+// Names a store file's own companions and the name a new store is built under.
+std::filesystem::path with_suffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+constexpr std::string_view kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+constexpr std::string_view kBeingBuiltSuffix = ".new";
+
 bool is_damage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// SQLite could not make or lock the side files it needs beside the store, as in a folder that
+// cannot be written; the file itself may well be readable.
+class NeedsWritableFolder : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool is_access_problem(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || (primary == SQLITE_READONLY && code != SQLITE_READONLY_ROLLBACK);
 }
 
 [[noreturn]] void throw_for(sqlite3* db, const std::filesystem::path& path, std::string_view doing) {
@@ -47,7 +74,11 @@ bool is_damage(int code) {
     if (is_damage(code)) {
         throw SqliteFile::Damaged(reason);
     }
-    throw std::runtime_error(std::string(doing) + " " + path.string() + ": " + reason);
+    const std::string message = std::string(doing) + " " + path.string() + ": " + reason;
+    if (is_access_problem(code)) {
+        throw NeedsWritableFolder(message);
+    }
+    throw std::runtime_error(message);
 }
 
 Statement prepare_once(sqlite3* db, const std::filesystem::path& path, std::string_view sql) {
@@ -169,10 +200,11 @@ std::vector<SqliteFile::Row> load_rows(sqlite3* db, const std::filesystem::path&
 }
 
 // Runs on a read-only connection so that nothing, not even a checkpoint on close, can change a
-// file that turns out to be damaged.
-std::vector<SqliteFile::Row> check_and_load(const std::filesystem::path& path) {
+// file that turns out to be damaged. Errors name `path`, the store's real place, even when
+// `file` is a copy of it.
+std::vector<SqliteFile::Row> check_and_load(const std::filesystem::path& file, const std::filesystem::path& path) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const DbHandle db(raw);
     if (rc != SQLITE_OK) {
         throw_for(raw, path, "could not open saved store");
@@ -186,6 +218,113 @@ std::vector<SqliteFile::Row> check_and_load(const std::filesystem::path& path) {
     }
     check_table_layout(raw, path);
     return load_rows(raw, path);
+}
+
+// A folder of our own in the temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zombie-mission-store-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The store and its log and journal copied where SQLite may make its side files; the log
+// holds every commit since the last checkpoint, and a journal must still count as damage.
+std::vector<SqliteFile::Row> load_from_copy(const std::filesystem::path& path) {
+    try {
+        const ScratchFolder scratch;
+        const std::filesystem::path copy = scratch.path() / path.filename();
+        std::filesystem::copy_file(path, copy);
+        for (std::string_view suffix : {std::string_view("-wal"), std::string_view("-journal")}) {
+            std::error_code ignored;
+            if (std::filesystem::exists(with_suffix(path, suffix), ignored)) {
+                std::filesystem::copy_file(with_suffix(path, suffix), with_suffix(copy, suffix));
+            }
+        }
+        return check_and_load(copy, path);
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw std::runtime_error("could not read saved store " + path.string() + " from its read-only folder: " +
+                                 error.code().message());
+    } catch (const std::system_error& error) {
+        throw std::runtime_error("could not read saved store " + path.string() + " from its read-only folder: " + error.what());
+    }
+}
+
+bool folder_is_writable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+void sync_or_throw(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
+    }
+    const int synced = ::fsync(fd);
+    const int saved_errno = errno;
+    ::close(fd);
+    if (synced != 0) {
+        throw std::system_error(saved_errno, std::generic_category(), "cannot sync " + path.string());
+    }
+}
+
+void remove_leftovers_of_building(const std::filesystem::path& being_built) {
+    std::error_code ignored;
+    std::filesystem::remove(being_built, ignored);
+    for (std::string_view suffix : kSideSuffixes) {
+        std::filesystem::remove(with_suffix(being_built, suffix), ignored);
+    }
+}
+
+// Switching a new file to write-ahead logging goes through a rollback journal; a kill in that
+// moment would leave a file that looks damaged. So the store is made complete under another
+// name, synced, and only then given its own name.
+void build_new_store(const std::filesystem::path& path) {
+    const std::filesystem::path being_built = with_suffix(path, kBeingBuiltSuffix);
+    remove_leftovers_of_building(being_built);
+    {
+        sqlite3* raw = nullptr;
+        const int rc =
+            sqlite3_open_v2(being_built.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const DbHandle db(raw);
+        if (rc != SQLITE_OK) {
+            throw_for(raw, path, "could not create saved store");
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        const std::string statements[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", std::string(kCreateTable)};
+        for (const std::string& sql : statements) {
+            if (sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                throw_for(raw, path, "could not create saved store");
+            }
+        }
+    }
+    try {
+        sync_or_throw(being_built, O_RDONLY);
+        std::filesystem::rename(being_built, path);
+        sync_or_throw(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."), O_RDONLY | O_DIRECTORY);
+    } catch (const std::system_error& error) {
+        remove_leftovers_of_building(being_built);
+        throw std::runtime_error("could not create saved store " + path.string() + ": " + error.what());
+    }
+}
+
+bool is_disk_full(sqlite3* db) {
+    const int errno_of_failure = sqlite3_system_errno(db);
+    return (sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL || errno_of_failure == ENOSPC || errno_of_failure == EDQUOT;
 }
 
 void bind_key(sqlite3_stmt* statement, std::string_view key) {
@@ -203,24 +342,43 @@ SqliteFile::~SqliteFile() {
     sqlite3_close(db_);
 }
 
-SqliteFile::Opened SqliteFile::open(const std::filesystem::path& path) {
-    Opened opened;
+std::vector<SqliteFile::Row> SqliteFile::read(const std::filesystem::path& path) {
     std::error_code ignored;
-    if (std::filesystem::exists(path, ignored)) {
-        opened.rows = check_and_load(path);
+    if (!std::filesystem::exists(path, ignored)) {
+        return {};
     }
-    opened.file.reset(new SqliteFile(path));
-    opened.file->open_for_writing();
-    return opened;
+    try {
+        return check_and_load(path, path);
+    } catch (const NeedsWritableFolder&) {
+        if (!std::filesystem::is_regular_file(path, ignored) || folder_is_writable(path)) {
+            throw;
+        }
+        return load_from_copy(path);
+    }
 }
 
-void SqliteFile::open_for_writing() {
-    if (sqlite3_open_v2(path_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+std::unique_ptr<SqliteFile> SqliteFile::open_for_writing(const std::filesystem::path& path) {
+    std::error_code error;
+    const bool absent = !std::filesystem::exists(path, error) && !error;
+    // An empty file is what an earlier build of the game left when killed as it made the store.
+    const bool empty = !absent && std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error;
+    if (absent || empty) {
+        build_new_store(path);
+    }
+    std::unique_ptr<SqliteFile> file(new SqliteFile(path));
+    file->open_existing();
+    return file;
+}
+
+void SqliteFile::open_existing() {
+    if (sqlite3_open_v2(path_.string().c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         fail("could not open saved store");
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        throw std::runtime_error("could not open saved store " + path_.string() + " for writing: the file is read-only");
+    }
 
     const Statement journal = prepare_once(db_, path_, "PRAGMA journal_mode=WAL");
     if (!next_row(db_, path_, journal.get())) {
@@ -265,7 +423,7 @@ void SqliteFile::step_or_throw(sqlite3_stmt* statement) {
         sqlite3_reset(statement);
         return;
     }
-    const std::string reason = sqlite3_errmsg(db_);
+    const std::string reason = is_disk_full(db_) ? "the disk is full" : sqlite3_errmsg(db_);
     sqlite3_reset(statement);
     throw std::runtime_error("could not save store " + path_.string() + ": " + reason);
 }

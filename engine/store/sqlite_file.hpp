@@ -37,28 +37,29 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    struct Opened {
-        std::unique_ptr<SqliteFile> file;
-        std::vector<Row> rows;
-    };
+    // The rows of the store file at `path` after checking it; nothing on disk changes. An absent
+    // file has none. A file in a folder that cannot be written is read from a private copy.
+    // Throws Damaged for a file that fails its check, std::runtime_error when it cannot be read.
+    static std::vector<Row> read(const std::filesystem::path& path);
 
-    // Checks the file when it exists, then opens it for writing, creating it when absent.
-    // Throws Damaged for a file that fails its check, std::runtime_error when the file
-    // cannot be opened at all.
-    static Opened open(const std::filesystem::path& path);
+    // Opens the store file for writing. An absent (or empty) file is first built complete under
+    // another name and then renamed into place, so a kill at any moment never leaves a
+    // half-made store behind. Throws std::runtime_error when the file cannot be written.
+    static std::unique_ptr<SqliteFile> open_for_writing(const std::filesystem::path& path);
 
     ~SqliteFile();
     SqliteFile(const SqliteFile&) = delete;
     SqliteFile& operator=(const SqliteFile&) = delete;
 
-    // All changes land in one transaction or none do; throws std::runtime_error on failure.
+    // All changes land in one transaction or none do; throws std::runtime_error on failure,
+    // whose message says "the disk is full" when that is why.
     void write(std::span<const Change> changes);
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
     explicit SqliteFile(std::filesystem::path path);
-    void open_for_writing();
+    void open_existing();
     sqlite3_stmt* prepare(std::string_view sql);
     void step_or_throw(sqlite3_stmt* statement);
     [[noreturn]] void fail(std::string_view doing);

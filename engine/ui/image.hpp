@@ -13,7 +13,11 @@ class Image : public Component {
 public:
     static constexpr std::string_view type_name = "Image";
     static void describe(ClassBuilder<Image>& c) {
-        c.field("sprite", &Image::sprite).field("color", &Image::color).field("filled", &Image::filled).field("fill_amount", &Image::fill_amount);
+        c.field("sprite", &Image::sprite)
+            .field("color", &Image::color)
+            .field("filled", &Image::filled)
+            .field("fill_amount", &Image::fill_amount)
+            .field("blocks_pointer", &Image::blocks_pointer);
     }
 
     std::string sprite;
@@ -22,6 +26,8 @@ public:
     Color color{1, 1, 1, 1};
     bool filled = false;
     float fill_amount = 1.0f;
+    // Off for what only shows something over the game (a crosshair, a flash): presses pass through it.
+    bool blocks_pointer = true;
 
     void set_fill_amount(float amount) { fill_amount = std::clamp(amount, 0.0f, 1.0f); }
 };

@@ -1,6 +1,7 @@
 // Anchored and legacy placement of UI objects in screen pixels.
 #include "engine/ui/ui_layout.hpp"
 
+#include "engine/application.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -49,6 +50,17 @@ LayoutBox screen_box(float screen_width, float screen_height) {
     return {0, 0, screen_width, screen_height, {scale, scale}};
 }
 
+ScreenInsets& screen_insets(Application& app) { return app.class_wide<ScreenInsets>(); }
+
+LayoutBox canvas_area(float screen_width, float screen_height, const ScreenInsets& insets) {
+    const float full = canvas_scale(screen_width, screen_height);
+    const float top = std::clamp(insets.top * full, 0.0f, screen_height);
+    const float bottom = std::clamp(screen_height - insets.bottom * full, top, screen_height);
+    if (bottom - top <= 0) return screen_box(screen_width, screen_height);
+    const float scale = canvas_scale(screen_width, bottom - top);
+    return {0, top, screen_width, bottom, {scale, scale}};
+}
+
 LayoutBox place_in(const Object& object, const LayoutBox& parent) {
     const Vec3& scale = object.transform().local_scale();
     if (const auto* rect = object.get<RectTransform>()) return anchored(*rect, scale, parent);
@@ -64,7 +76,7 @@ LayoutBox layout_box(const Object& object, float screen_width, float screen_heig
         if (o->get<Canvas>()) top = chain.size();
     }
     if (top == 0) top = chain.size();
-    LayoutBox box = screen_box(screen_width, screen_height);
+    LayoutBox box = canvas_area(screen_width, screen_height, screen_insets(object.app()));
     for (std::size_t i = top; i-- > 0;)
         box = place_in(*chain[i], box);
     return box;

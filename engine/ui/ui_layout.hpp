@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Application;
 class Object;
 
 // A canvas is laid out in units of a 960 x 540 reference screen, scaled so that all of the
@@ -30,17 +31,30 @@ struct LayoutBox {
     bool contains(Vec2 p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 };
 
+// Bands along the top and bottom edges that the phone keeps for itself (an ad banner's), in
+// canvas units of the whole screen; the game's canvases lay out in what is left.
+struct ScreenInsets {
+    float top = 0;
+    float bottom = 0;
+};
+// The application's insets now; whatever owns a band (the ad network's banner) sets them.
+ScreenInsets& screen_insets(Application& app);
+
 // Screen pixels per canvas unit.
 float canvas_scale(float screen_width, float screen_height);
-// The whole screen, as the box a canvas fills.
+// The whole screen, with the scale of a canvas that filled it.
 LayoutBox screen_box(float screen_width, float screen_height);
+// The box every canvas fills: the screen less its insets, scaled so that the whole reference
+// area fits in it, so nothing a canvas holds can reach into a band.
+LayoutBox canvas_area(float screen_width, float screen_height, const ScreenInsets& insets);
 
 // Where `object` lies inside `parent`, the box of its parent object (the screen for a canvas
 // or a root). A canvas without a RectTransform fills its parent.
 LayoutBox place_in(const Object& object, const LayoutBox& parent);
 
 // The box of `object` on a screen of this size, placed through each object from its
-// top-most canvas (or its root, when no canvas is above it) down.
+// top-most canvas (or its root, when no canvas is above it) down, inside the canvas area
+// its application's insets leave.
 LayoutBox layout_box(const Object& object, float screen_width, float screen_height);
 
 } // namespace engine

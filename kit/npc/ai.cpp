@@ -49,6 +49,7 @@ void AI::describe(engine::ClassBuilder<AI>& c) {
         .field("loseTargetTime", &AI::loseTargetTime)
         .field("huntPlayer", &AI::huntPlayer)
         .field("ignoreFriendlyFire", &AI::ignoreFriendlyFire)
+        .field("flinchTime", &AI::flinchTime)
         .field("headPart", &AI::headPart)
         .field("vocalFx", &AI::vocalFx)
         .field("animatorObject", &AI::animatorObject);
@@ -80,6 +81,15 @@ bool AI::hunting_player() const {
     if (huntPlayer) return true;
     const engine::Object* t = target.get();
     return state_ == AIState::hunt && t && t->compare_tag("Player");
+}
+
+bool AI::flinching() const { return app().time().time() < flinched_at_ + flinchTime; }
+
+void AI::update() {
+    if (flinchTime <= 0 || attackedTime <= flinched_at_) return;
+    flinched_at_ = attackedTime;
+    if (NPCAttack* attack = attack_component()) attack->interrupt();
+    stand_still();
 }
 
 AI* AI::target_brain() const {
@@ -166,6 +176,7 @@ void AI::stop_routines() {
     ++generation_;
     stand_still();
     set_flag("attacking", false);
+    if (NPCAttack* attack = attack_component()) attack->interrupt();
 }
 
 void AI::leave_registry() {
@@ -257,6 +268,16 @@ void AI::look_around() {
 void AI::chase(engine::Object& who, double now) {
     const engine::Vec3 there = who.transform().position();
     NPCAttack* attack = attack_component();
+    if (flinching()) {
+        stand_still();
+        return;
+    }
+    // A blow once begun roots it to the spot: stepping away is how the target dodges.
+    if (attack && attack->winding_up()) {
+        stand_still();
+        face(there);
+        return;
+    }
     const bool in_reach = attack && attack->is_active_and_enabled() &&
                           flat_distance(transform().position(), there) <= attack->attackRange && (!attack->ranged || target_visible_);
     if (in_reach) {

@@ -44,6 +44,7 @@ public:
     float loseTargetTime = 8.0f;      // unseen this long, a hunt turns to a search
     bool huntPlayer = false;          // knows where the player is, seen or not
     bool ignoreFriendlyFire = false;
+    float flinchTime = 0.3f;          // a hit stops it this long and spoils the blow it was winding up
     engine::ObjectRef headPart;       // where a marksman aims
     engine::ObjectRef vocalFx;        // its AudioSource growls (own one when unset)
     engine::ObjectRef animatorObject; // its Animator (own one when unset)
@@ -59,9 +60,14 @@ public:
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
+    // Flinches when the damage code has marked a new hit in attackedTime.
+    void update() override;
 
     AIState state() const { return state_; }
     bool hunting_player() const;
+    bool flinching() const;
+    // When the last flinch began, in game seconds.
+    double flinched_at() const { return flinched_at_; }
     AI* target_brain() const;
 
     // Senses.
@@ -113,6 +119,7 @@ private:
     double last_seen_time_ = 0;
     double alert_until_ = 0;
     double last_destination_time_ = -std::numeric_limits<double>::infinity();
+    double flinched_at_ = -std::numeric_limits<double>::infinity();
     engine::Vec3 last_destination_{0, 0, 0};
 };
 

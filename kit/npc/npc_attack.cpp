@@ -7,8 +7,18 @@
 #include "engine/physics/physics.hpp"
 #include "kit/damageable.hpp"
 #include "kit/npc/ai.hpp"
+#include "kit/weapons/positional_sound.hpp"
+
+#include <algorithm>
 
 namespace kit {
+
+namespace {
+
+// Heard clearly across a street, gone a block away.
+constexpr OneShot attack_sound{1.0f, 1.0f, 2.0f, 60.0f};
+
+} // namespace
 
 void NPCAttack::describe(engine::ClassBuilder<NPCAttack>& c) {
     c.field("damage", &NPCAttack::damage)
@@ -18,20 +28,66 @@ void NPCAttack::describe(engine::ClassBuilder<NPCAttack>& c) {
         .field("attackMask", &NPCAttack::attackMask)
         .field("muzzleFlash", &NPCAttack::muzzleFlash)
         .field("muzzleFlashTime", &NPCAttack::muzzleFlashTime)
-        .field("inaccuracy", &NPCAttack::inaccuracy);
-    c.operation("hide_muzzle_flash", &NPCAttack::hide_muzzle_flash);
+        .field("inaccuracy", &NPCAttack::inaccuracy)
+        .field("windUpTime", &NPCAttack::windUpTime)
+        .field("windUpSound", &NPCAttack::windUpSound)
+        .field("strikeSound", &NPCAttack::strikeSound);
+    c.operation("hide_muzzle_flash", &NPCAttack::hide_muzzle_flash).operation("interrupt", &NPCAttack::interrupt);
 }
 
-bool NPCAttack::ready() const { return app().time().time() - last_attack_ >= attackInterval; }
+bool NPCAttack::ready() const { return !winding_up_ && app().time().time() - last_attack_ >= attackInterval; }
 
 bool NPCAttack::attack(engine::Object& target, float target_eye_height) {
     if (!is_active_and_enabled() || !ready()) return false;
-    last_attack_ = app().time().time();
-    if (ranged)
+    const double now = app().time().time();
+    last_attack_ = now;
+    if (ranged) {
         shoot(target, target_eye_height);
-    else
+    } else if (windUpTime > 0) {
+        winding_up_ = true;
+        wind_up_started_ = now;
+        blow_target_ = target;
+        play_at_mouth(windUpSound);
+    } else {
+        struck_at_ = now;
+        play_at_mouth(strikeSound);
         strike(target);
+    }
     return true;
+}
+
+void NPCAttack::interrupt() {
+    winding_up_ = false;
+    blow_target_ = {};
+}
+
+float NPCAttack::wind_up() const {
+    if (!winding_up_ || windUpTime <= 0) return 0;
+    return std::clamp(static_cast<float>((app().time().time() - wind_up_started_) / windUpTime), 0.0f, 1.0f);
+}
+
+void NPCAttack::update() {
+    if (winding_up_ && app().time().time() - wind_up_started_ >= windUpTime) land_blow();
+}
+
+void NPCAttack::land_blow() {
+    engine::Object* target = blow_target_.get();
+    interrupt();
+    struck_at_ = app().time().time();
+    play_at_mouth(strikeSound);
+    if (target && target->active_in_hierarchy() && within_reach(*target)) strike(*target);
+}
+
+// The reach the brain walks into before it strikes, over the ground.
+bool NPCAttack::within_reach(const engine::Object& target) const {
+    engine::Vec3 offset = target.transform().position() - transform().position();
+    offset.y = 0;
+    return glm::length(offset) <= attackRange;
+}
+
+void NPCAttack::play_at_mouth(const std::string& clip) {
+    const AI* brain = object().get<AI>();
+    play_clip_at_point(app(), clip, brain ? brain->eye_position() : transform().position(), attack_sound);
 }
 
 void NPCAttack::strike(engine::Object& target) {

@@ -62,6 +62,7 @@ void FPSPlayer::step(const PlayerCommand& command) {
 
 void FPSPlayer::take_hit(const Hit& hit) {
     if (dead_ || hit.damage <= 0) return;
+    feedback_.took_hit(hit.attacker_position, hit.damage, app().time().time());
     hitPoints -= hit.damage;
     if (hitPoints > 0) {
         play(painSound);

@@ -6,6 +6,7 @@
 #include "engine/object.hpp"
 #include "kit/damageable.hpp"
 #include "kit/player/bullet_time.hpp"
+#include "kit/player/combat_feedback.hpp"
 #include "kit/player/player_command.hpp"
 
 #include <optional>
@@ -44,6 +45,9 @@ public:
     void take_hit(const Hit& hit) override;
     void heal(float amount);
     bool dead() const { return dead_; }
+    // The hits taken and the marks of the player's own strikes, for the HUD.
+    CombatFeedback& feedback() { return feedback_; }
+    const CombatFeedback& feedback() const { return feedback_; }
 
     // Slow motion for `seconds` of real time (see BulletTime for how it meets a pause).
     void bullet_time(float seconds);
@@ -51,6 +55,8 @@ public:
 
     // Used for this frame's step instead of the devices; an autoplay driver sets it every frame.
     void drive(const PlayerCommand& command) { driven_ = command; }
+    // Whether the coming step takes a driver's command rather than the devices.
+    bool driven() const { return driven_.has_value(); }
     // Looks, walks, jumps, fires and reloads as the command says; nothing once dead.
     void step(const PlayerCommand& command);
 
@@ -65,6 +71,7 @@ private:
     void play(const std::string& clip);
 
     BulletTime bullet_time_;
+    CombatFeedback feedback_;
     std::optional<PlayerCommand> driven_;
     bool dead_ = false;
 };

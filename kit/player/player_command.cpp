@@ -19,7 +19,8 @@ PlayerCommand command_from_input(const engine::Input& input) {
     command.move.y = std::clamp(input.axis("Vertical") + key_axis(input, engine::Key::s, engine::Key::w), -1.0f, 1.0f);
     command.look = {input.axis("Mouse X"), input.axis("Mouse Y")};
     command.jump = input.pressed(engine::Key::space);
-    command.fire = input.held(engine::Key::mouse_left);
+    // A click shorter than a frame is down and up again before the frame reads it: it still pulls the trigger once.
+    command.fire = input.held(engine::Key::mouse_left) || input.pressed(engine::Key::mouse_left);
     command.reload = input.pressed(engine::Key::r);
     return command;
 }

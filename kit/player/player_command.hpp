@@ -20,12 +20,12 @@ struct PlayerCommand {
     // Walk straight towards this point at full speed, stopping on it, instead of `move`.
     std::optional<engine::Vec3> move_towards;
     bool jump = false; // jumps when standing on something
-    bool fire = false; // the trigger is held: the weapon fires at its own rate
+    bool fire = false; // the trigger is held or was pulled this frame: the weapon fires at its own rate
     bool reload = false;
 };
 
 // Walking from the "Horizontal" and "Vertical" axes and WASD, looking from "Mouse X" and
-// "Mouse Y", the left button fires, R reloads, space jumps.
+// "Mouse Y", the left button fires (held, or clicked within the frame), R reloads, space jumps.
 PlayerCommand command_from_input(const engine::Input& input);
 
 } // namespace kit

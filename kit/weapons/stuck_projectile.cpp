@@ -91,13 +91,14 @@ void StuckProjectile::stick(const engine::RaycastHit& hit, const engine::Vec3& d
     engine::Object& struck = hit.collider->object();
     const std::string surface = struck.tag();
     const bool by_player = shooter_ && shooter_->get<FPSPlayer>();
-    strike(*hit.collider, {.damage = damage_,
-                           .direction = direction,
-                           .attacker_position = launched_from_,
-                           .attacker = shooter_,
-                           .is_player = by_player,
-                           .hit_body = hit.rigidbody(),
-                           .body_force = force_});
+    strike_by(shooter_.get(), *hit.collider,
+              {.damage = damage_,
+               .direction = direction,
+               .attacker_position = launched_from_,
+               .attacker = shooter_,
+               .is_player = by_player,
+               .hit_body = hit.rigidbody(),
+               .body_force = force_});
     if (WeaponEffects* effects = WeaponEffects::find(app())) effects->impact(hit.point, hit.normal, surface);
     // The strike may have switched the struck object off or marked it for removal; riding
     // along with it then would make the projectile vanish with it.

@@ -27,7 +27,7 @@ struct SimulatedAdNetworks::State : engine::FrameService {
     }
     ~State() override { app.remove_frame_service(*this); }
 
-    void poll() override { core.poll(); }
+    void poll() override;
 
     engine::Application& app;
     SimulatorCore core;
@@ -36,6 +36,40 @@ struct SimulatedAdNetworks::State : engine::FrameService {
     std::unique_ptr<AppLovin> applovin;
     std::unique_ptr<Chartboost> chartboost;
 };
+
+engine::ScreenInsets banner_insets(const std::vector<BannerOnScreen>& banners) {
+    engine::ScreenInsets insets;
+    for (const BannerOnScreen& banner : banners) {
+        switch (banner.position) {
+        case AdPosition::Top:
+        case AdPosition::TopLeft:
+        case AdPosition::TopRight: insets.top = banner_height_units; break;
+        case AdPosition::Bottom:
+        case AdPosition::BottomLeft:
+        case AdPosition::BottomRight: insets.bottom = banner_height_units; break;
+        case AdPosition::Center: break;
+        }
+    }
+    return insets;
+}
+
+namespace {
+
+std::vector<BannerOnScreen> list_banners(const Admob& admob, bool with_ad_only) {
+    std::vector<BannerOnScreen> listed;
+    for (const auto& banner : simulated_admob_banners(admob)) {
+        const bool listed_now = with_ad_only ? simulated_banner_on_screen(*banner) : banner->visible() && !banner->destroyed();
+        if (listed_now) listed.push_back({banner->size(), banner->position(), banner->unit_id()});
+    }
+    return listed;
+}
+
+} // namespace
+
+void SimulatedAdNetworks::State::poll() {
+    core.poll();
+    engine::screen_insets(app) = banner_insets(list_banners(*admob, false));
+}
 
 SimulatedAdNetworks::SimulatedAdNetworks(engine::Application& app) : state_(std::make_unique<State>(app)) {}
 
@@ -83,14 +117,11 @@ const std::optional<AdOverlay>& SimulatedAdNetworks::overlay() const { return st
 
 void SimulatedAdNetworks::close_overlay() { state_->core.close_overlay(); }
 
-std::vector<BannerOnScreen> SimulatedAdNetworks::banners_on_screen() const {
-    std::vector<BannerOnScreen> shown;
-    for (const auto& banner : simulated_admob_banners(*state_->admob))
-        if (simulated_banner_on_screen(*banner)) shown.push_back({banner->size(), banner->position(), banner->unit_id()});
-    return shown;
-}
+std::vector<BannerOnScreen> SimulatedAdNetworks::banners_on_screen() const { return list_banners(*state_->admob, true); }
 
-void SimulatedAdNetworks::poll() { state_->core.poll(); }
+std::vector<BannerOnScreen> SimulatedAdNetworks::banners_shown() const { return list_banners(*state_->admob, false); }
+
+void SimulatedAdNetworks::poll() { state_->poll(); }
 
 AdTimeline& SimulatedAdNetworks::timeline() { return state_->core.timeline(); }
 

@@ -5,6 +5,7 @@
 // network answer late, twice, out of order or never. Every call and event goes to the timeline.
 #pragma once
 
+#include "engine/ui/ui_layout.hpp"
 #include "platform/ads/ad_networks.hpp"
 #include "platform/ads/ad_timeline.hpp"
 
@@ -75,6 +76,15 @@ struct BannerOnScreen {
     std::string unit_id;
 };
 
+// A banner in canvas units of the whole screen: a standard one is 320 x 50, a smart one as
+// wide as the screen and as tall.
+inline constexpr float banner_height_units = 50;
+inline constexpr float standard_banner_width_units = 320;
+
+// The bands along the top and bottom edges that these banners take (a centred banner takes
+// none: no band keeps it off the screens).
+engine::ScreenInsets banner_insets(const std::vector<BannerOnScreen>& banners);
+
 class SimulatedAdNetworks {
 public:
     explicit SimulatedAdNetworks(engine::Application& app);
@@ -101,6 +111,10 @@ public:
     void close_overlay();
     // The AdMob banners on screen now (loaded, shown, not destroyed), oldest first, for the window to draw.
     std::vector<BannerOnScreen> banners_on_screen() const;
+    // The banners shown and not destroyed, with an ad or still waiting for one. Their bands are
+    // the application's screen insets from the next frame on, so a band is kept from the show
+    // and the screens do not jump when the ad arrives.
+    std::vector<BannerOnScreen> banners_shown() const;
 
     // Delivers what is due at the application's current unscaled time; the application's
     // frame calls this, tests may too.

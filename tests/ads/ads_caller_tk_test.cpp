@@ -314,6 +314,16 @@ TEST_F(PlacementLimits, TheMinimumIntervalHoldsPerPlacementOnUnscaledTime) {
     EXPECT_TRUE(fires_and_shows(menu)) << "12.3 s of unscaled time, two of them paused";
 }
 
+TEST_F(PlacementLimits, TheMinimumIntervalMayBeDecimal) {
+    remote("ads_min_interval_s", 4.5);
+    AdsCaller_TK& menu = placement("menu_panel", Adspref::Menu);
+    EXPECT_TRUE(fires_and_shows(menu));
+    const std::size_t before = mark();
+    EXPECT_FALSE(fires_and_shows(menu)) << "4.1 s after the last menu interstitial";
+    EXPECT_EQ(decisions(before).back(), "Menu limit reached: ads_min_interval_s 4.5: the last Menu interstitial was shown 4.1 s ago");
+    EXPECT_TRUE(fires_and_shows(menu)) << "8.2 s after it";
+}
+
 TEST_F(PlacementLimits, ValuesThatAreNoLimitAreIgnored) {
     remote("ads_session_cap", -1);
     remote("ads_min_interval_s", "ten");

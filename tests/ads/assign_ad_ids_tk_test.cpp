@@ -158,10 +158,15 @@ TEST_F(AdConfiguration, APauseHoldsTheRefresh) {
 
 TEST_F(AdConfiguration, KeysTheRemoteConfigurationLacksReturnToTheDesignerValues) {
     keys::pause_ads_sequence.set(store(), 3);
+    // What an earlier remote document saved; the start step takes these over.
     keys::admobRewarded.set(store(), "old-remote-rewarded");
+    keys::admobBanner.set(store(), "old-remote-banner");
+    keys::show_banner.set(store(), 0);
+    keys::banner_type.set(store(), 2);
     remote("updateCounter", 1);
     remote("menu_ads_sequence", 2);
-    build([&](AssignAdIds_TK& c) { designer_sequences(c); });
+    AssignAdIds_TK& config = *build([&](AssignAdIds_TK& c) { designer_sequences(c); }).config;
+    ASSERT_EQ(config.admobRewarded, "old-remote-rewarded");
     run(3.1);
     EXPECT_EQ(keys::menu_ads_sequence.get(store(), -1), 2);
     EXPECT_EQ(keys::pause_ads_sequence.get(store(), -1), 1);
@@ -169,8 +174,12 @@ TEST_F(AdConfiguration, KeysTheRemoteConfigurationLacksReturnToTheDesignerValues
     EXPECT_EQ(keys::rewarded_ads_sequence.get(store(), -1), 2);
     EXPECT_EQ(keys::Show_CB.get(store()), 0);
     EXPECT_EQ(keys::unityId.get(store(), ""), "designer-game");
-    EXPECT_EQ(keys::admobRewarded.get(store(), ""), "old-remote-rewarded")
-        << "the id fields hold the saved value by the time of the refresh, so that is the fallback";
+    EXPECT_EQ(keys::admobRewarded.get(store(), ""), "designer-rewarded") << "not the value an earlier document saved";
+    EXPECT_EQ(keys::admobBanner.get(store(), ""), "designer-banner");
+    EXPECT_EQ(keys::admobInterstial.get(store(), ""), "designer-interstitial");
+    EXPECT_EQ(keys::show_banner.get(store(), -1), static_cast<int>(ShowBannerEnum::showBanner));
+    EXPECT_EQ(keys::banner_type.get(store(), -1), static_cast<int>(BannerType::Simple_Banner));
+    EXPECT_EQ(config.admobRewarded, "old-remote-rewarded") << "new ids take effect at the next start";
 }
 
 TEST_F(AdConfiguration, BannerTypeZeroIsStoredAsIsAndGivesTheSmartBanner) {

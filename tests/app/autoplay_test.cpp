@@ -13,6 +13,8 @@ struct Row {
     std::string outcome;
     double seconds = 0;
     int kills = 0, headshots = 0, drums = 0;
+    float health = 0;
+    int hits = 0;
     std::string ended_by;
 };
 
@@ -25,7 +27,8 @@ std::vector<Row> table_of(const std::string& out) {
     for (auto line = heading + 1; line != lines.end(); ++line) {
         std::istringstream in(*line);
         Row row;
-        in >> row.mode >> row.level >> row.outcome >> row.seconds >> row.kills >> row.headshots >> row.drums >> std::ws;
+        in >> row.mode >> row.level >> row.outcome >> row.seconds >> row.kills >> row.headshots >> row.drums >> row.health >> row.hits >>
+            std::ws;
         std::getline(in, row.ended_by);
         rows.push_back(row);
     }
@@ -46,6 +49,20 @@ TEST(Autoplay, KillsItsWayThroughLevel2OfMode1) {
     EXPECT_GT(rows[0].seconds, 9);
     EXPECT_LT(rows[0].seconds, 180);
     EXPECT_EQ(result.err, "") << "the game logged no warning or error on the way";
+}
+
+TEST(Autoplay, TheHumanProfileWinsLevel1OfMode1AndTablesItsHealthAndHits) {
+    const auto result =
+        test::run_runner({"autoplay", "--profile", "human", "--mode", "1", "--level", "1", "--seed", "3", "--limit", "150"});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const auto rows = table_of(result.out);
+    ASSERT_EQ(rows.size(), 1u) << result.out;
+    EXPECT_EQ(rows[0].outcome, "complete");
+    EXPECT_EQ(rows[0].ended_by, "kill");
+    EXPECT_GT(rows[0].health, 0);
+    EXPECT_LE(rows[0].health, 100);
+    EXPECT_GE(rows[0].hits, 0);
+    EXPECT_EQ(rows[0].hits == 0, rows[0].health == 100) << "every hit takes some health";
 }
 
 TEST(Autoplay, WalksIntoTheHostageZoneOfMode2Level1WithoutAKill) {
@@ -86,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadAutoplayTest,
                          ::testing::Values(BadAutoplay{{"autoplay", "--mode", "1"}, "autoplay needs --level N or --all"},
                                            BadAutoplay{{"autoplay", "--mode", "3", "--all"}, "--mode"},
                                            BadAutoplay{{"autoplay", "--mode", "2", "--level", "11"}, "mode 2 has the levels 1 to 10"},
-                                           BadAutoplay{{"autoplay", "--mode", "1", "--level", "2", "--all"}, "excludes"}));
+                                           BadAutoplay{{"autoplay", "--mode", "1", "--level", "2", "--all"}, "excludes"},
+                                           BadAutoplay{{"autoplay", "--mode", "1", "--level", "1", "--profile", "robot"}, "--profile"}));
 
 } // namespace

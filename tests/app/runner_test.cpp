@@ -268,6 +268,26 @@ TEST(Runner, DataDirKeepsTheSavedStore) {
     fs::remove_all(folder);
 }
 
+// A data folder that cannot be made is the player's input gone wrong, like a bad argument.
+TEST(Runner, ADataFolderThatCannotBeMadeIsNamedWithStatusTwo) {
+    const fs::path folder = fs::temp_directory_path() / ("zm-runner-blocked-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "blocker") << "a file where a folder is asked for";
+    const std::string asked = (folder / "blocker" / "data").string();
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"sim", "--content", (fixtures / "ui_only").string(), "--data-dir", asked, "--seconds", "0"},
+          std::vector<std::string>{"campaign", "--scripted", "--data-dir", asked}, std::vector<std::string>{"sim", "--data-dir", (folder / "blocker").string()}}) {
+        SCOPED_TRACE(command.front() + " " + command.back());
+        const auto result = test::run_runner(command);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "") << "nothing ran";
+        EXPECT_TRUE(contains(result.err, "the data folder ")) << result.err;
+        EXPECT_TRUE(contains(result.err, " cannot be created")) << result.err;
+        EXPECT_TRUE(contains(result.err, (folder / "blocker").string())) << result.err;
+    }
+    fs::remove_all(folder);
+}
+
 // The real menu with ads switched on remotely: the ad report says why each placement did or did not show.
 TEST(Runner, AdReportGivesEachPlacementItsDecision) {
     const std::vector<std::string> menu_to_selection = {"sim", "--remote", "showAds=true", "--ad-report", "--do",

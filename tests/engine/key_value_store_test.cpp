@@ -1,13 +1,20 @@
-// Tests of the durable key-value store: values and types, commits, damaged files and a killed process.
+// Tests of the durable key-value store: values and types, commits, damaged files, a killed
+// process, and folders that cannot be written or fill up.
 #include "engine/store/key_value_store.hpp"
+
+#include "engine/application.hpp"
+#include "support/kill_at_file_change.hpp"
+#include "support/probe.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -484,7 +491,9 @@ bool wait_for_word(int fd, const std::string& word, std::string& seen) {
     return true;
 }
 
-TEST_F(StoreTest, FrameCommittedBeforeSigkillSurvives) {
+// Runs the helper that commits one frame of progress to `store` (TotalCash 940 and a daily
+// bonus time) and kills it the moment it says so, its store still open.
+void commit_a_frame_then_kill(const fs::path& store) {
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     posix_spawn_file_actions_t actions;
@@ -493,7 +502,7 @@ TEST_F(StoreTest, FrameCommittedBeforeSigkillSurvives) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     std::string child = ZM_STORE_CHILD_PATH;
-    std::string store_path = file_.string();
+    std::string store_path = store.string();
     char* argv[] = {child.data(), store_path.data(), nullptr};
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, child.c_str(), &actions, nullptr, argv, environ);
@@ -509,11 +518,271 @@ TEST_F(StoreTest, FrameCommittedBeforeSigkillSurvives) {
     ::close(out[0]);
     ASSERT_TRUE(committed) << "child printed: " << seen;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST_F(StoreTest, FrameCommittedBeforeSigkillSurvives) {
+    commit_a_frame_then_kill(file_);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(fs::exists(with_suffix(file_, "-wal"))) << "the child should have died with its log still open";
 
     auto store = open_clean();
     EXPECT_EQ(store->get_int("TotalCash"), 940);
     EXPECT_EQ(store->get_text("DAILY_BONUS_LAST_TIME_"), "-8585240412384729489");
+}
+
+// A kill at any moment of a fresh install leaves no store or a whole one, never one that
+// looks damaged: each round kills a new install just before one more change to its files.
+TEST_F(StoreTest, AKillAtAnyMomentOfAFreshInstallLeavesAStoreThatOpensClean) {
+    for (int moment = 1;; ++moment) {
+        ASSERT_LT(moment, 1000) << "the install never finished";
+        SCOPED_TRACE("killed before file change " + std::to_string(moment));
+        const TempFolder install;
+        const fs::path file = install.path() / "prefs.sqlite";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int status = 4;
+            try {
+                test::kill_at_file_change(moment);
+                auto opened = KeyValueStore::open(file);
+                opened.store->set_int("TotalCash", 5);
+                opened.store->commit();
+                status = opened.error ? 3 : 0;
+            } catch (...) {
+            }
+            ::_exit(status);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const bool finished = WIFEXITED(status);
+        if (finished) {
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "the install itself failed";
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+
+        auto reopened = KeyValueStore::open(file);
+        EXPECT_FALSE(reopened.error) << *reopened.error;
+        for (const auto& entry : fs::directory_iterator(install.path())) {
+            EXPECT_THAT(entry.path().filename().string(), testing::Not(HasSubstr("damaged")));
+        }
+        if (finished) {
+            EXPECT_EQ(reopened.store->get_int("TotalCash"), 5);
+        }
+        reopened.store->set_int("TotalCash", 7);
+        reopened.store->commit();
+        reopened.store.reset();
+        auto again = KeyValueStore::open(file);
+        EXPECT_FALSE(again.error);
+        EXPECT_EQ(again.store->get_int("TotalCash"), 7);
+        if (finished) {
+            break;
+        }
+    }
+}
+
+// A small disk of the test's own, a tmpfs over a folder: it can fill up or turn read-only under
+// the store. Only root may mount, and not in every container.
+class SmallDisk {
+public:
+    explicit SmallDisk(fs::path folder) : folder_(std::move(folder)) {
+        fs::create_directories(folder_);
+        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    bool make_read_only() {
+        return ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+    // Takes every free byte; false when the disk never said it was full.
+    bool fill() {
+        const int fd = ::open((folder_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return false;
+        }
+        const std::string block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        const bool full = errno == ENOSPC;
+        ::close(fd);
+        return full;
+    }
+    void free_space() { fs::remove(folder_ / "filler"); }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+};
+
+// A data folder the store may read but not write: by permissions, or for root, whom
+// permissions do not stop, by a read-only mount.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder), disk_(folder) {}
+    ~ReadOnlyFolder() {
+        if (!by_permissions_) {
+            return;
+        }
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, ignored);
+        for (const auto& entry : fs::directory_iterator(folder_, ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, ignored);
+        }
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool possible() const { return ::geteuid() != 0 || disk_.mounted(); }
+    // False when the folder can still be written after all.
+    bool lock() {
+        if (disk_.mounted()) {
+            if (!disk_.make_read_only()) {
+                return false;
+            }
+        } else {
+            by_permissions_ = true;
+            for (const auto& entry : fs::directory_iterator(folder_)) {
+                fs::permissions(entry.path(), fs::perms::owner_read);
+            }
+            fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        const int probe = ::open((folder_ / "probe").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (probe >= 0) {
+            ::close(probe);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    fs::path folder_;
+    SmallDisk disk_;
+    bool by_permissions_ = false;
+};
+
+using LogLines = std::vector<std::pair<engine::LogType, std::string>>;
+
+std::string joined(const LogLines& lines) {
+    std::string text;
+    for (const auto& [type, message] : lines) {
+        text += std::string(engine::to_string(type)) + ": " + message + "\n";
+    }
+    return text;
+}
+
+engine::ApplicationConfig store_config(const fs::path& file, LogLines& lines) {
+    engine::ApplicationConfig config = test::test_config(file.parent_path());
+    config.memory_store = false;
+    config.store_file = file;
+    config.persistent_dir = file.parent_path();
+    config.log_sink = [&lines](engine::LogType type, const std::string& message) { lines.emplace_back(type, message); };
+    return config;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    std::function<void(const fs::path& store)> save;
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"ClosedCleanly",
+     [](const fs::path& store) {
+         auto opened = KeyValueStore::open(store);
+         opened.store->set_int("TotalCash", 940);
+         opened.store->set_text("DAILY_BONUS_LAST_TIME_", "-8585240412384729489");
+         opened.store->commit();
+     }},
+    {"KilledWithItsLogOpen", [](const fs::path& store) { commit_a_frame_then_kill(store); }},
+};
+
+class StoreReadOnlyTest : public StoreTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(StoreReadOnlyTest, SavedProgressIsReadAndOneLineSaysChangesAreNotKept) {
+    const fs::path folder = folder_.path() / "data";
+    ReadOnlyFolder read_only(folder);
+    if (!read_only.possible()) {
+        GTEST_SKIP() << "root passes any permission, and this machine lets no test mount a read-only disk";
+    }
+    file_ = folder / "prefs.sqlite";
+    GetParam().save(file_);
+    ASSERT_FALSE(HasFatalFailure());
+    if (!read_only.lock()) {
+        GTEST_SKIP() << "the folder stays writable on this machine";
+    }
+    const std::vector<fs::path> before = listing(folder);
+
+    LogLines lines;
+    {
+        engine::Application app(store_config(file_, lines));
+        EXPECT_EQ(app.store().get_int("TotalCash"), 940);
+        EXPECT_EQ(app.store().get_text("DAILY_BONUS_LAST_TIME_"), "-8585240412384729489");
+        app.store().set_int("TotalCash", 1000);
+        for (int frame = 0; frame < 3; ++frame) {
+            app.frame(1.0 / 60);
+        }
+        EXPECT_EQ(app.store().get_int("TotalCash"), 1000) << "a change holds for the rest of the run";
+        app.shutdown();
+    }
+    ASSERT_EQ(lines.size(), 1u) << joined(lines);
+    EXPECT_THAT(lines[0].second, HasSubstr(file_.string()));
+    EXPECT_THAT(lines[0].second, HasSubstr("the saved progress was read, but nothing that changes in this run will be kept"));
+    EXPECT_EQ(listing(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreReadOnlyTest, testing::ValuesIn(kReadOnlyCases),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
+
+// Saves a new value every frame, as a busy game can.
+struct CountsFrames : engine::Component {
+    static constexpr std::string_view type_name = "CountsFrames";
+    int frames = 0;
+    void update() override { app().store().set_int("frames", ++frames); }
+};
+
+TEST_F(StoreTest, AFullDiskIsSaidOnceAndSavingResumesWhenSpaceReturns) {
+    SmallDisk disk(folder_.path() / "disk");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "needs a small disk of its own, a tmpfs that this machine does not let the test mount";
+    }
+    file_ = folder_.path() / "disk" / "prefs.sqlite";
+    LogLines lines;
+    int last_saved = 0;
+    {
+        engine::Application app(store_config(file_, lines));
+        auto& counter = app.world().create("counter").add<CountsFrames>();
+        app.frame(1.0 / 60);
+        ASSERT_TRUE(lines.empty()) << joined(lines);
+
+        ASSERT_TRUE(disk.fill());
+        for (int frame = 0; frame < 30; ++frame) {
+            app.frame(1.0 / 60);
+        }
+        ASSERT_EQ(lines.size(), 1u) << joined(lines);
+        EXPECT_EQ(lines[0].first, engine::LogType::error);
+        EXPECT_THAT(lines[0].second, HasSubstr(file_.string()));
+        EXPECT_THAT(lines[0].second, HasSubstr("the disk is full"));
+
+        disk.free_space();
+        app.frame(1.0 / 60);
+        app.frame(1.0 / 60);
+        ASSERT_EQ(lines.size(), 2u) << joined(lines);
+        EXPECT_EQ(lines[1].first, engine::LogType::warning);
+        EXPECT_THAT(lines[1].second, HasSubstr("is written again"));
+        last_saved = counter.frames;
+    }
+    EXPECT_EQ(lines.size(), 2u) << joined(lines);
+    EXPECT_EQ(open_clean()->get_int("frames"), last_saved);
 }
 
 } // namespace

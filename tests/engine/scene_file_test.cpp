@@ -98,9 +98,26 @@ TEST(SceneFiles, ALoadReplacesTheSceneAtTheEndOfTheFrame) {
 
 struct BrokenCase {
     const char* label;
-    const char* scene;
+    std::string scene;
     std::vector<std::string> message_holds;
+    std::vector<std::pair<std::string, std::string>> templates = {};
 };
+
+// Templates t0 ... t9, each but the last holding ten instances of the next: 10^9 objects.
+std::vector<std::pair<std::string, std::string>> fan_out_templates() {
+    std::vector<std::pair<std::string, std::string>> templates;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "t" + std::to_string(i);
+        std::string children;
+        for (int child = 0; i < 9 && child < 10; ++child) {
+            if (child > 0) children += ", ";
+            children += R"({"template": "t)";
+            children += std::to_string(i + 1) + "\"}";
+        }
+        templates.emplace_back(name, std::string(R"({"object": {"name": ")") + name + R"(", "children": [)" + children + "]}}");
+    }
+    return templates;
+}
 
 TEST(SceneFiles, ABrokenFileIsRefusedWholeWithWhereAndWhy) {
     register_probe();
@@ -120,12 +137,39 @@ TEST(SceneFiles, ABrokenFileIsRefusedWholeWithWhereAndWhy) {
         {"int out of range", R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": 9999999999}]}]})",
          {"font_size", "does not fit"}},
         {"missing template", R"({"objects": [{"template": "ghost"}]})", {"template \"ghost\"", "cannot be read"}},
+        {"value nested 100000 deep",
+         std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", "text": )") + std::string(100000, '[') + "1" + std::string(100000, ']') +
+             "}]}]}",
+         {"broken.json", "deeper than 64 levels"}},
+        {"number beyond any number type", R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": 1e400}]}]})",
+         {"broken.json", "object \"t\"", "component \"Text\"", "field \"font_size\"", "1e400", "out of range"}},
+        {"negative number beyond any number type", R"({"objects": [{"name": "t", "position": [0, -1e400, 0]}]})",
+         {"object \"t\"", "field \"position\"", "-1e400", "out of range"}},
+        {"int above the signed 64-bit range",
+         R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": 18446744073709551516}]}]})",
+         {"object \"t\"", "component \"Text\"", "field \"font_size\"", "18446744073709551516", "does not fit a 32-bit int"}},
+        {"float beyond a float", R"({"objects": [{"name": "i", "components": [{"type": "Image", "fill_amount": 1e308}]}]})",
+         {"object \"i\"", "component \"Image\"", "field \"fill_amount\"", "does not fit a float"}},
+        {"vector beyond a float", R"({"objects": [{"name": "i", "scale": [1, 1, -4e38]}]})", {"object \"i\"", "field \"scale\"", "does not fit a float"}},
+        {"instance name beyond any number", R"({"objects": [{"template": "crate", "name": 1e400}]})",
+         {"broken.json", "field \"name\"", "1e400", "out of range"},
+         {{"crate", crate_template}}},
+        {"template that is an instance of itself", R"({"objects": [{"template": "a"}]})",
+         {"broken.json", "templates instantiate themselves in a loop: \"a\" -> \"a\""},
+         {{"a", R"({"object": {"template": "a"}})"}}},
+        {"templates that hold each other", R"({"objects": [{"name": "level", "children": [{"template": "a"}]}]})",
+         {"broken.json", "templates instantiate themselves in a loop: \"a\" -> \"b\" -> \"a\""},
+         {{"a", R"({"object": {"name": "a", "children": [{"template": "b"}]}})"}, {"b", R"({"object": {"template": "a", "name": "b"}})"}}},
+        {"template fan-out", R"({"objects": [{"template": "t0"}]})",
+         {"broken.json", "the template chain \"t0\" -> \"t1\" -> \"t2\" -> \"t3\" -> \"t4\" makes more than 100000 objects"},
+         fan_out_templates()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         SceneFolder folder;
         folder.write("first.json", R"({"objects": [{"name": "survivor"}]})");
         folder.write("broken.json", c.scene);
+        for (const auto& [name, text] : c.templates) folder.write("templates/" + name + ".json", text);
         engine::Application app(test::test_config(folder.dir()));
         app.scenes().load_now("first");
         try {
@@ -143,6 +187,52 @@ TEST(SceneFiles, ABrokenFileIsRefusedWholeWithWhereAndWhy) {
         EXPECT_NE(app.world().find("survivor"), nullptr);
         ASSERT_TRUE(app.scenes().last_error().has_value());
     }
+}
+
+// An error shows where and the start of the value, never the whole of a value a file holds.
+TEST(SceneFiles, AnErrorShowsOnlyTheStartOfAValue) {
+    register_probe();
+    std::string many;
+    for (int i = 0; i < 100000; ++i) {
+        if (i > 0) many += ",";
+        many += std::to_string(i);
+    }
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"long list", std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": [)") + many + "]}]}]}"},
+        {"long text", std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": ")") + std::string(100000, 'x') + "\"}]}]}"},
+        {"long choice", std::string(R"({"objects": [{"name": "t", "components": [{"type": "RectTransform", "text_align": ")") + std::string(100000, 'x') + "\"}]}]}"},
+        {"long unknown field", std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", ")") + std::string(100000, 'x') + "\": 1}]}]}"},
+    };
+    for (const auto& [label, scene] : cases) {
+        SCOPED_TRACE(label);
+        SceneFolder folder;
+        folder.write("broken.json", scene);
+        engine::Application app(test::test_config(folder.dir()));
+        try {
+            app.scenes().load_now("broken");
+            ADD_FAILURE() << "the file was accepted";
+        } catch (const engine::SceneError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("object \"t\""), std::string::npos) << message;
+            EXPECT_LT(message.size(), 400u) << message;
+        }
+    }
+}
+
+// Spawning at run time takes the same road as a scene file, so it refuses the same loop.
+TEST(SceneFiles, AnInstanceMadeAtRunTimeRefusesATemplateLoop) {
+    register_probe();
+    SceneFolder folder;
+    folder.write("templates/a.json", R"({"object": {"template": "b"}})");
+    folder.write("templates/b.json", R"({"object": {"name": "b", "children": [{"template": "a"}]}})");
+    engine::Application app(test::test_config(folder.dir()));
+    try {
+        app.scenes().instantiate("a");
+        ADD_FAILURE() << "the loop was built";
+    } catch (const engine::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"a\" -> \"b\" -> \"a\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(app.world().find("b"), nullptr);
 }
 
 } // namespace

@@ -156,3 +156,43 @@ TEST_F(Layout, ACanvasFillsTheScreenAndANestedCanvasItsParent) {
 }
 
 } // namespace
+
+namespace {
+
+// A band of 50 units (an ad banner's) is cut from the screen at the scale of the whole
+// screen; what is left holds the whole reference area, centred across when it is wider.
+TEST(CanvasArea, KeepsTheInsetBandsOutOfEveryCanvas) {
+    const struct {
+        const char* name;
+        float width, height;
+        engine::ScreenInsets insets;
+        Expected area;
+        float scale;
+    } cases[] = {
+        {"no band, 16:9", 1280, 720, {}, {0, 0, 1280, 720}, 4.0f / 3},
+        {"bottom band, 16:9", 1280, 720, {0, 50}, {0, 0, 1280, 653.33f}, 653.33f / 540},
+        {"top band, 18:9", 1440, 720, {50, 0}, {0, 66.67f, 1440, 720}, 653.33f / 540},
+        {"bottom band, 4:3: the width still sets the scale", 800, 600, {0, 50}, {0, 0, 800, 558.33f}, 5.0f / 6},
+        {"both bands, 960 x 540", 960, 540, {50, 50}, {0, 50, 960, 490}, 440.0f / 540},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::LayoutBox area = engine::canvas_area(c.width, c.height, c.insets);
+        expect_box(area, c.area);
+        EXPECT_NEAR(area.units.y, c.scale, 1e-3f);
+        EXPECT_NEAR(area.units.x, c.scale, 1e-3f);
+    }
+}
+
+TEST_F(Layout, ACanvasLaysOutInTheAreaItsApplicationsInsetsLeave) {
+    engine::Object& ui = canvas();
+    engine::Object& bottom_bar = anchored(ui, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 40});
+    engine::screen_insets(app) = {0, 50};
+    // 960 x 540 less a 50-unit band: 490 pixels tall, so 490 / 540 pixels a unit.
+    expect_box(engine::layout_box(ui, 960, 540), {0, 0, 960, 490});
+    expect_box(engine::layout_box(bottom_bar, 960, 540), {0, 453.7f, 960, 490});
+    engine::screen_insets(app) = {};
+    expect_box(engine::layout_box(bottom_bar, 960, 540), {0, 500, 960, 540});
+}
+
+} // namespace

@@ -168,6 +168,10 @@ TEST_F(ResultScreen, ProgressAndCashAfterASuccess) {
         {"kills past the target pay the target",
          {.mode = 1, .level = 1, .target = 15, .remaining = -3, .headshots = 2, .cash = 10},
          {200, 1, absent, false}},
+        {"cash near the int limit stops at the largest amount",
+         {.mode = 1, .level = 4, .target = 24, .headshots = 5, .cash = 2147483547, .highest = 6},
+         {2147483647, 6, absent, false}},
+        {"cash at the int limit stays there", {.mode = 1, .level = 1, .target = 15, .cash = 2147483647}, {2147483647, 1, absent, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -210,6 +210,8 @@ TEST_F(Director, SettingsTheSceneCannotPlayFallBackToLevel1WithALogLine) {
         for (const auto& warning : c.warnings)
             EXPECT_TRUE(logged(warning)) << warning;
         EXPECT_EQ(counter(), c.counter);
+        EXPECT_EQ(store_keys::SelectMode.get(app.store()), c.played_mode) << "the result screen and a retry read what was played";
+        EXPECT_EQ(store_keys::SelectLevel.get(app.store()), c.played_level);
         const std::string mode = std::to_string(c.played_mode), level = std::to_string(c.played_level);
         const std::string prefix = "m" + mode + "_";
         EXPECT_EQ(player_position(), named("StartPoints/mode" + mode + "/" + prefix + "start_" + level).transform().position());
@@ -222,6 +224,16 @@ TEST_F(Director, SettingsTheSceneCannotPlayFallBackToLevel1WithALogLine) {
         EXPECT_TRUE(shown("Levels/mode" + mode + "/" + prefix + "level_" + level)) << "the mission is playable";
         EXPECT_EQ(failures(), "");
     }
+}
+
+// A stale level number won as level 1 must not open the levels up to it.
+TEST_F(Director, AStaleLevelWonAsLevel1UnlocksOnlyLevel1) {
+    start(1, 21);
+    state().is_complete = true;
+    app.scenes().load_now("level_end");
+    app.frame(frame_seconds);
+    EXPECT_EQ(store_keys::HighestLevelM1.get(app.store()), 1);
+    EXPECT_EQ(failures(), "");
 }
 
 } // namespace

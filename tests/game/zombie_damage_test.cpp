@@ -10,6 +10,19 @@ using engine::Vec3;
 
 class ZombieDamage : public test::ZombieScene {};
 
+TEST_F(ZombieDamage, AShotThatLeavesItStandingMakesItFlinch) {
+    engine::Object& p = player({0, 1, -5});
+    CharacterDamage& z = zombie(ragdoll);
+    run(frame_seconds);
+    EXPECT_FALSE(z.brain()->flinching());
+    shoot(part(z, "LeftArm"), 20, p.transform().position(), &p);
+    app.frame(frame_seconds);
+    EXPECT_TRUE(z.brain()->flinching());
+    EXPECT_DOUBLE_EQ(z.brain()->flinched_at(), z.brain()->attackedTime);
+    run(0.35);
+    EXPECT_FALSE(z.brain()->flinching());
+}
+
 TEST_F(ZombieDamage, AHitProvokesBelowTwoThirdsOfTheHealthFromAnAttackerButNeverFromABlast) {
     engine::Object& p = player({0, 1, -5});
     const struct {

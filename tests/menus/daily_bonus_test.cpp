@@ -158,6 +158,15 @@ TEST_F(Calendar, AGoldEntryCreditsNoBalance) {
     EXPECT_EQ(store_keys::DAILY_BONUS_NUMBER_.get(store()), 3);
 }
 
+TEST_F(Calendar, ACashBonusStopsAtTheLargestBalance) {
+    seed([](engine::KeyValueStore& s) { store_keys::CashPref.set(s, 2147483600); });
+    start_run();
+    run(1.0);
+    ASSERT_EQ(offered(), 0);
+    claim(0);
+    EXPECT_EQ(store_keys::CashPref.get(store()), 2147483647);
+}
+
 struct NextRun {
     const char* name;
     std::int64_t elapsed;
@@ -170,8 +179,13 @@ class AfterAClaim : public Calendar, public ::testing::WithParamInterface<NextRu
 TEST_P(AfterAClaim, TheNextRunOffersByTheDaysAndTheMinutesOfTheHour) {
     claim_first_entry_at({2024, 11, 23, 14, 5, 9});
     clock->advance(GetParam().elapsed);
+    warnings.clear();
     start_run();
     run(1.0);
+    EXPECT_EQ(warnings.size(), GetParam().elapsed < 0 ? 1u : 0u);
+    if (GetParam().elapsed < 0 && !warnings.empty()) {
+        EXPECT_NE(warnings[0].find("ahead of the clock"), std::string::npos) << warnings[0];
+    }
     EXPECT_EQ(offered(), GetParam().offered_after_one_second);
     run(1.0);
     EXPECT_EQ(offered(), GetParam().offered_after_two_seconds);
@@ -190,7 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NextRun{"3_days_0_h_01_min", 3 * ticks_per_day + 1 * ticks_per_minute, std::nullopt, std::nullopt},
                       NextRun{"2_min", 2 * ticks_per_minute, std::nullopt, 0},
                       NextRun{"1_min_59_s", ticks_per_minute + 59 * ticks_per_second, std::nullopt, std::nullopt},
-                      NextRun{"2_days", 2 * ticks_per_day, std::nullopt, std::nullopt}),
+                      NextRun{"2_days", 2 * ticks_per_day, std::nullopt, std::nullopt},
+                      // A claim ahead of the clock (the clock was set back) restarts the table.
+                      NextRun{"clock_set_back_1_h_30_min", -(ticks_per_hour + 30 * ticks_per_minute), std::nullopt, 0},
+                      NextRun{"clock_set_back_1_min", -ticks_per_minute, std::nullopt, 0},
+                      NextRun{"clock_set_back_1_day", -ticks_per_day, std::nullopt, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whole days are counted on the wall clock: the short spring day still counts as a day,
@@ -247,7 +265,7 @@ TEST_F(Calendar, TheLastEntryDropsTheClaimTimeSoTheTableRunsPastItsEnd) {
     clock->advance(ticks_per_day);
     start_run();
     run(2.0);
-    EXPECT_EQ(offered(), -1) << "the panel comes up with no entry to claim";
+    EXPECT_EQ(offered(), std::nullopt) << "a calendar with no entry to claim would hold the menu behind it";
     EXPECT_EQ(calendar().currentBonus, entry_count);
 }
 
@@ -310,6 +328,9 @@ TEST_F(Calendar, AnUnreadableClaimTimeIsDroppedWithAWarningAndTheTableStartsAgai
     EXPECT_NE(warnings[0].find("\"yesterday\" cannot be read"), std::string::npos) << warnings[0];
     run(1.0);
     EXPECT_EQ(offered(), 0);
+    EXPECT_EQ(store_keys::DAILY_BONUS_NUMBER_.get(store()), 0) << "the table starts again, not only the offer";
+    claim(0);
+    EXPECT_EQ(store_keys::DAILY_BONUS_NUMBER_.get(store()), 1);
 }
 
 } // namespace

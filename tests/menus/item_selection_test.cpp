@@ -202,3 +202,26 @@ TEST_F(TwoItems, NextReachesTheLastItemAndBackStaysUnusable) {
 }
 
 } // namespace
+
+namespace {
+
+// Both shops show the same stored cash: what one spends, the other shows as soon as the
+// player comes back to it, without a new start of the scene.
+TEST_F(ItemScreen, ACashTextShowsTheStoredCashWheneverItsScreenIsShown) {
+    set(keys::TotalCash, 2400);
+    open_item_screen();
+    ASSERT_TRUE(press(next_btn));
+    ASSERT_TRUE(press(buy_btn));
+    ASSERT_EQ(get(keys::TotalCash), 1800) << "item 2 costs 600";
+    ASSERT_TRUE(press("GunSelection/GunShopBtn"));
+    EXPECT_EQ(text("GunSelection/GunShopPanel/gun_cash"), "1800") << "the gun shop after a purchase on the item screen";
+    ASSERT_TRUE(press("GunSelection/GunShopPanel/Gun1/BuyGun1Btn"));
+    ASSERT_TRUE(press("GunSelection/GunShopPanel/GunShopBackBtn"));
+    EXPECT_EQ(text("GunSelection/cash"), "800") << "the item screen after a purchase in the gun shop";
+    ASSERT_TRUE(press("GunSelection/ShopBackBtn"));
+    set(keys::TotalCash, 950);
+    ASSERT_TRUE(press("Canvas/main_menu_panel/PlayBtn"));
+    EXPECT_EQ(text("GunSelection/cash"), "950") << "the item screen shown again after the cash changed elsewhere";
+}
+
+} // namespace

@@ -104,6 +104,61 @@ TEST_F(SettingsPanelTest, AWindowSizeOffTheListStepsToItsNeighbours) {
     EXPECT_EQ(saved().window, (menus::WindowSize{800, 600}));
 }
 
+// On a 1280 x 720 display 1024 x 768 and everything above 1280 x 720 has no room; under a
+// window manager's title bar the room is a little less than the display.
+struct RoomCase {
+    const char* name;
+    menus::WindowSize room;
+    menus::WindowSize saved;
+    const char* control; // pressed once, or nothing
+    menus::WindowSize shown;
+};
+
+class SettingsWindowRoom : public SettingsPanelTest, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(SettingsWindowRoom, OffersNoWindowLargerThanTheDisplay) {
+    menus::set_window_room(app, GetParam().room);
+    set(menus::settings_keys::window_width, GetParam().saved.width);
+    set(menus::settings_keys::window_height, GetParam().saved.height);
+    open_settings();
+    if (*GetParam().control) press_times(GetParam().control, 1);
+    const menus::WindowSize shown = GetParam().shown;
+    EXPECT_EQ(value("window_size"), std::to_string(shown.width) + " \u00D7 " + std::to_string(shown.height));
+    if (*GetParam().control) {
+        EXPECT_EQ(saved().window, shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingsWindowRoom,
+                         ::testing::Values(
+                             RoomCase{"a_larger_saved_size_shows_cut_to_the_display", {1280, 720}, {1366, 768}, "", {1280, 720}},
+                             RoomCase{"up_stops_at_the_display", {1280, 720}, {1280, 720}, "window_size_up", {1280, 720}},
+                             RoomCase{"up_skips_a_size_too_tall", {1280, 720}, {800, 600}, "window_size_up", {1280, 720}},
+                             RoomCase{"down_from_a_cut_size", {1280, 720}, {1920, 1080}, "window_size_down", {800, 600}},
+                             RoomCase{"a_size_that_fits_is_left_alone", {1280, 720}, {1100, 700}, "", {1100, 700}},
+                             RoomCase{"framed_the_room_is_the_largest", {1278, 659}, {800, 600}, "window_size_up", {1278, 659}},
+                             RoomCase{"framed_up_does_not_shrink", {1278, 659}, {1280, 720}, "window_size_up", {1278, 659}},
+                             RoomCase{"framed_down", {1278, 659}, {1280, 720}, "window_size_down", {800, 600}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowFit, CutsEachSideToTheRoom) {
+    EXPECT_EQ(menus::fit_window({1366, 768}, {1280, 720}), (menus::WindowSize{1280, 720}));
+    EXPECT_EQ(menus::fit_window({1024, 768}, {1280, 720}), (menus::WindowSize{1024, 720}));
+    EXPECT_EQ(menus::fit_window({800, 600}, {1280, 720}), (menus::WindowSize{800, 600}));
+}
+
+TEST_F(SettingsPanelTest, TheMinimapTogglesBetweenPlayerUpAndNorthUpUnderTheMapSystemsKey) {
+    open_settings();
+    EXPECT_EQ(value("minimap_btn/minimap"), "Player up");
+    press_times("minimap_btn", 1);
+    EXPECT_EQ(app.store().get_int(kit::map_north_up_setting, -1), 1);
+    EXPECT_TRUE(saved().minimap_north_up);
+    EXPECT_EQ(value("minimap_btn/minimap"), "North up");
+    press_times("minimap_btn", 1);
+    EXPECT_EQ(app.store().get_int(kit::map_north_up_setting, -1), 0);
+    EXPECT_EQ(value("minimap_btn/minimap"), "Player up");
+}
+
 TEST_F(SettingsPanelTest, ClicksOnlyWhileSoundIsOn) {
     open_settings();
     const int before = clicks();

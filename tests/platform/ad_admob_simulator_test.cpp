@@ -261,4 +261,29 @@ TEST_F(AdmobSimulatorTest, ABannerIsOnScreenOnlyOnceLoadedAndShownUntilHiddenOrD
     EXPECT_EQ(sims.banners_on_screen().size(), 1u) << "a hidden banner keeps its ad";
 }
 
+// A shown banner keeps its band of the screen free of the game's canvases from the frame
+// after its show, before its ad arrives, so the screens do not jump when it does.
+TEST_F(AdmobSimulatorTest, AShownBannerTakesItsBandOfTheScreen) {
+    auto bottom = networks.admob->create_banner("ca-app-pub-test/banner", BannerSize::standard, AdPosition::BottomLeft);
+    auto top = networks.admob->create_banner("ca-app-pub-test/other", BannerSize::smart, AdPosition::Top);
+    const auto insets = [&] { return std::pair(engine::screen_insets(app).top, engine::screen_insets(app).bottom); };
+    bottom->load({});
+    run(0.1);
+    EXPECT_EQ(insets(), std::pair(0.0f, 0.0f)) << "loaded, not shown";
+    bottom->show();
+    run(0.1);
+    EXPECT_EQ(insets(), std::pair(0.0f, 50.0f));
+    top->show();
+    run(0.1);
+    EXPECT_EQ(insets(), std::pair(50.0f, 50.0f)) << "a band is kept while its ad is still on its way";
+    bottom->hide();
+    top->destroy();
+    run(0.1);
+    EXPECT_EQ(insets(), std::pair(0.0f, 0.0f));
+    auto centre = networks.admob->create_banner("ca-app-pub-test/centre", BannerSize::standard, AdPosition::Center);
+    centre->show();
+    run(0.1);
+    EXPECT_EQ(insets(), std::pair(0.0f, 0.0f)) << "no band keeps a centred banner off the screens";
+}
+
 } // namespace

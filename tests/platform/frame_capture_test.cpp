@@ -3,6 +3,7 @@
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/modal.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "support/probe.hpp"
@@ -168,6 +169,24 @@ TEST(FrameCapture, ARunCanPutInItsOwnScreenSource) {
     platform::use_frame_capture(app, small);
     EXPECT_EQ(platform::frame_capture(app).capture(app).width, 64);
     EXPECT_THROW(platform::SoftwareUiFrame(0, 10), std::invalid_argument);
+}
+
+// As in the window: the top modal panel over a dimmed screen, a waiting one not drawn at all.
+TEST_F(SoftwareFrame, TheTopModalPanelIsDrawnLastOverADimmedScreenAndAWaitingOneNotAtAll) {
+    auto& menu = canvas("menu");
+    image(menu, "play", {-300, 0, 0}, {1, 0, 0, 1});
+    auto& popups = canvas("popups", 5);
+    engine::Image& consent = image(popups, "consent", {0, 0, 0}, {0, 0, 1, 1});
+    consent.object().add<engine::Modal>().priority = 20;
+    engine::Image& calendar = image(popups, "calendar", {0, 0, 0}, {0, 1, 0, 1});
+    calendar.object().transform().set_local_scale({2, 2, 1});
+    calendar.object().add<engine::Modal>().priority = 0;
+
+    EXPECT_EQ(at(320, 180), blue) << "the consent, on top although the calendar comes later";
+    EXPECT_EQ(at(320, 130), (Rgb{9, 9, 11})) << "where only the waiting calendar would be: the dimmed background";
+    EXPECT_EQ(at(120, 180), (Rgb{97, 0, 0})) << "the menu's button, dimmed under the backdrop";
+    consent.object().set_active(false);
+    EXPECT_EQ(at(320, 130), (Rgb{0, 255, 0})) << "the calendar's turn";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -21,6 +22,12 @@ std::size_t lines_containing(engine::Application& app, const std::string& part) 
     const auto& recent = app.log().recent();
     return static_cast<std::size_t>(
         std::count_if(recent.begin(), recent.end(), [&](const auto& line) { return line.second.find(part) != std::string::npos; }));
+}
+
+std::string shortest(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 // A document of exactly `size` bytes that parses: one key padded with spaces.
@@ -63,6 +70,7 @@ TEST(RemoteSettingsBundled, AMissingOrBrokenBundledFileLeavesTheSettingsEmpty) {
 TEST(RemoteSettingsBundled, AnotherServicePutInIsUsedAndIsNotTheJsonOne) {
     struct Fixed final : platform::RemoteSettings {
         int GetInt(std::string_view, int) const override { return 42; }
+        double GetFloat(std::string_view, double) const override { return 4.2; }
         std::string GetString(std::string_view, std::string_view) const override { return "fixed"; }
         bool GetBool(std::string_view, bool) const override { return true; }
         bool HasKey(std::string_view) const override { return true; }
@@ -76,9 +84,10 @@ TEST(RemoteSettingsBundled, AnotherServicePutInIsUsedAndIsNotTheJsonOne) {
 TEST_F(RemoteSettingsTest, EachGetterServesOnlyItsOwnKind) {
     ASSERT_TRUE(settings.load_text(R"({"count": 5, "top": 2147483647, "bottom": -2147483648, "over": 2147483648,
         "under": -2147483649, "huge": 18446744073709551615, "decimal": 3.0, "digits": "7", "flag": true, "one": 1,
-        "word": "true", "list": [1], "table": {"a": 1}, "nothing": null})",
+        "word": "true", "list": [1], "table": {"a": 1}, "nothing": null, "half": 2.5, "tiny": -1e-3,
+        "far": 4294967296, "seconds": "2.5", "off": false, "unset": null})",
                                    "test"));
-    enum class Getter { int_value, text, flag };
+    enum class Getter { int_value, number, text, flag };
     struct Case {
         const char* key;
         Getter getter;
@@ -96,6 +105,14 @@ TEST_F(RemoteSettingsTest, EachGetterServesOnlyItsOwnKind) {
         {"digits", Getter::int_value, "-1", "a text"},
         {"flag", Getter::int_value, "-1", "a bool"},
         {"list", Getter::int_value, "-1", "an array"},
+        {"half", Getter::number, "2.5", nullptr},
+        {"tiny", Getter::number, "-0.001", nullptr},
+        {"count", Getter::number, "5", nullptr},
+        {"bottom", Getter::number, "-2.14748e+09", nullptr},
+        {"far", Getter::number, "-1", "an int beyond 32 bits"},
+        {"seconds", Getter::number, "-1", "a text"},
+        {"off", Getter::number, "-1", "a bool"},
+        {"unset", Getter::number, "-1", "null"},
         {"digits", Getter::text, "7", nullptr},
         {"count", Getter::text, "fallback", "an int"},
         {"nothing", Getter::text, "fallback", "null"},
@@ -110,6 +127,7 @@ TEST_F(RemoteSettingsTest, EachGetterServesOnlyItsOwnKind) {
         std::string got;
         switch (c.getter) {
         case Getter::int_value: got = std::to_string(settings.GetInt(c.key, -1)); break;
+        case Getter::number: got = shortest(settings.GetFloat(c.key, -1)); break;
         case Getter::text: got = settings.GetString(c.key, "fallback"); break;
         case Getter::flag: got = settings.GetBool(c.key, false) ? "true" : "false"; break;
         }
@@ -123,8 +141,9 @@ TEST_F(RemoteSettingsTest, EachGetterServesOnlyItsOwnKind) {
 }
 
 TEST_F(RemoteSettingsTest, HasKeyOnlyForValuesSomeGetterServes) {
-    ASSERT_TRUE(settings.load_text(R"({"count": 5, "name": "x", "flag": false, "over": 4294967296, "list": [], "nothing": null})", "test"));
-    for (const char* key : {"count", "name", "flag"}) EXPECT_TRUE(settings.HasKey(key)) << key;
+    ASSERT_TRUE(settings.load_text(R"({"count": 5, "name": "x", "flag": false, "half": 0.5, "over": 4294967296, "list": [], "nothing": null})",
+                                   "test"));
+    for (const char* key : {"count", "name", "flag", "half"}) EXPECT_TRUE(settings.HasKey(key)) << key;
     for (const char* key : {"over", "list", "nothing", "absent"}) EXPECT_FALSE(settings.HasKey(key)) << key;
 }
 

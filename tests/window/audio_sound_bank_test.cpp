@@ -1,6 +1,8 @@
 // The synthesized bank: a clip for every name the scenes use, each sound sane, seamless music.
 #include "window/audio/sound_bank.hpp"
 
+#include "kit/npc/npc_attack.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +19,7 @@ using window::SoundBank;
 
 // Every clip name written in the scene files, whatever field carries it.
 std::set<std::string> clip_names_in_scenes() {
-    static const std::regex field(R"re("(clip|fireSound|emptySound|reloadSound|pickupSound|painSound|dieSound|headShot)"\s*:\s*"([^"]+)")re");
+    static const std::regex field(R"re("(clip|fireSound|emptySound|reloadSound|pickupSound|painSound|dieSound|headShot|windUpSound|strikeSound)"\s*:\s*"([^"]+)")re");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(ZM_SOURCE_DIR) / "scenes")) {
         if (entry.path().extension() != ".json") continue;
@@ -33,6 +35,12 @@ TEST(SoundBank, KnowsEveryClipTheScenesPlay) {
     const std::set<std::string> names = clip_names_in_scenes();
     ASSERT_GT(names.size(), 10u) << "the scenes were found";
     for (const std::string& name : names) EXPECT_TRUE(SoundBank::knows(name)) << name;
+}
+
+TEST(SoundBank, KnowsTheSoundsOfAZombiesBlow) {
+    const kit::NPCAttack attack;
+    EXPECT_TRUE(SoundBank::knows(attack.windUpSound)) << attack.windUpSound;
+    EXPECT_TRUE(SoundBank::knows(attack.strikeSound)) << attack.strikeSound;
 }
 
 TEST(SoundBank, EverySoundIsShortAudibleAndWithinRange) {

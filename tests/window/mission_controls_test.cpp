@@ -1,8 +1,11 @@
 // The window's hold on a mission: Esc and a lost focus pause as the pause button does, Q changes weapon.
 #include "game/mission_fixture.hpp"
 
+#include "engine/ui/modal.hpp"
+#include "game/play_ui.hpp"
 #include "kit/player/fps_player.hpp"
 #include "kit/weapons/player_weapons.hpp"
+#include "platform/ads/simulated_ad_networks.hpp"
 #include "window/mission_controls.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,42 @@ TEST_F(MissionControlsTest, ChangeWeaponStepsToTheNextSlotAsTheHudButtonDoes) {
     MissionControls::change_weapon(app);
     EXPECT_EQ(weapons->selected_number(), 1);
     EXPECT_TRUE(shown("img_plus"));
+}
+
+TEST_F(MissionControlsTest, AFullScreenAdOverTheMissionTakesThePointerUntilItIsClosed) {
+    past_the_instructions();
+    ASSERT_FALSE(MissionControls::overlay_up(app));
+    auto& sims = platform::ads::simulated_ad_networks(app);
+    sims.set_auto_close(false);
+    sims.behaviour(platform::ads::AdNetwork::unity, platform::ads::AdKind::interstitial).fill = platform::ads::Fill::always;
+    platform::ads::UnityAds& unity = *sims.networks().unity;
+    unity.initialize("1234567");
+    run(3);
+    ASSERT_TRUE(unity.is_ready());
+    unity.show();
+    app.frame(frame_seconds);
+    EXPECT_TRUE(MissionControls::overlay_up(app));
+    EXPECT_FALSE(MissionControls::in_play(app)) << "the mouse must reach the ad's close control";
+    sims.close_overlay();
+    EXPECT_FALSE(MissionControls::overlay_up(app));
+    EXPECT_TRUE(MissionControls::in_play(app));
+}
+
+TEST_F(MissionControlsTest, TheInstructionsThePauseAndAnyModalPopupAreOverlays) {
+    start(1, 1);
+    EXPECT_TRUE(MissionControls::overlay_up(app)) << "the instruction panel";
+    run_until_ok();
+    ASSERT_TRUE(press("ok_btn"));
+    run(0.1);
+    EXPECT_FALSE(MissionControls::overlay_up(app));
+    engine::Object& popup = app.world().create("popup", &MissionControls::hud(app)->object());
+    popup.add<engine::Modal>();
+    EXPECT_TRUE(MissionControls::overlay_up(app)) << "a modal popup over the HUD";
+    EXPECT_FALSE(MissionControls::in_play(app));
+    popup.set_active(false);
+    EXPECT_TRUE(MissionControls::in_play(app));
+    MissionControls::pause(app);
+    EXPECT_TRUE(MissionControls::overlay_up(app));
 }
 
 TEST_F(MissionControlsTest, NothingHappensOutsideAMission) {

@@ -2,17 +2,17 @@
 // with each screenshot checked for what a player must see on it.
 #include "app/child_process.hpp"
 #include "platform/png_codec.hpp"
+#include "virtual_display.hpp"
+#include "window/ui/minimap_painter.hpp"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -23,61 +23,7 @@ struct Box {
     int left, top, right, bottom;
 };
 
-// A virtual X display of our own, on whatever number is free; gone with the object.
-class VirtualDisplay {
-public:
-    static std::optional<std::string> program() {
-        const char* path = std::getenv("PATH");
-        std::stringstream folders(path ? path : "/usr/bin:/bin");
-        for (std::string folder; std::getline(folders, folder, ':');)
-            if (!folder.empty() && ::access((fs::path(folder) / "Xvfb").c_str(), X_OK) == 0) return (fs::path(folder) / "Xvfb").string();
-        return std::nullopt;
-    }
-
-    explicit VirtualDisplay(const std::string& xvfb) {
-        int ready[2];
-        if (::pipe(ready) != 0) throw std::runtime_error("no pipe for Xvfb");
-        const std::string fd = std::to_string(ready[1]);
-        std::vector<std::string> words{xvfb, "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset"};
-        std::vector<char*> argv;
-        for (auto& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ready[1]);
-        if (failed != 0) {
-            ::close(ready[0]);
-            throw std::runtime_error("cannot start " + xvfb);
-        }
-        // Xvfb writes its display number once it accepts clients.
-        std::string number;
-        char c = 0;
-        while (::read(ready[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(ready[0]);
-        if (number.empty()) throw std::runtime_error("Xvfb did not start");
-        name_ = ":" + number;
-    }
-
-    ~VirtualDisplay() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string name_;
-};
+using test::VirtualDisplay;
 
 class Picture {
 public:
@@ -147,6 +93,15 @@ public:
             if (glm::length(colour(x, y) - other.colour(x, y)) > 40) ++changed;
         });
         return n > 0 ? static_cast<double>(changed) / n : 0;
+    }
+
+    // The box's pixels within `tolerance` of `wanted`.
+    int count_near(const Box& box, engine::Vec3 wanted, float tolerance) const {
+        int n = 0;
+        for_each(box, [&](int x, int y) {
+            if (glm::length(colour(x, y) - wanted) <= tolerance) ++n;
+        });
+        return n;
     }
 
     engine::Vec3 colour(int x, int y) const {
@@ -233,6 +188,31 @@ TEST(PictureTest, FromTheMainMenuIntoLevelOneTheScreensShowWhatAPlayerMustSee) {
     EXPECT_LT(hud.edge_density(sky), 0.01) << "the sky above the street is smooth";
     EXPECT_GT(hud.edge_density(counter), 0.03) << "the kill counter holds drawn text";
     EXPECT_GT(instructions.edge_density(boxes.at("instruction_text")), 0.03) << "the objective is typed on the instruction panel";
+
+    // The shooter's feedback: the crosshair's strokes in the middle, a full green health bar, the rounds as text.
+    ASSERT_TRUE(boxes.count("crosshair") && boxes.count("health_bar") && boxes.count("ammo_text")) << result.out;
+    const Box aim = boxes.at("crosshair");
+    EXPECT_NEAR((aim.left + aim.right) / 2.0, hud.width() / 2.0, 2) << "the crosshair is not in the middle";
+    const int middle = (aim.left + aim.right) / 2;
+    for (const auto& [part, box] : {std::pair{"centre dot", Box{middle - 1, (aim.top + aim.bottom) / 2 - 1, middle + 2, (aim.top + aim.bottom) / 2 + 2}},
+                                    {"top stroke", Box{middle - 1, aim.top + 3, middle + 2, aim.top + 9}},
+                                    {"bottom stroke", Box{middle - 1, aim.bottom - 9, middle + 2, aim.bottom - 3}}}) {
+        const engine::Vec3 drawn = hud.mean(box);
+        EXPECT_GT(std::min({drawn.x, drawn.y, drawn.z}), 225) << "the crosshair's " << part << " is not drawn white";
+    }
+    const engine::Vec3 health = hud.mean(boxes.at("health_bar"));
+    EXPECT_GT(health.y, health.x + 40) << "the health bar is not drawn full and green";
+    EXPECT_GT(hud.edge_density(boxes.at("ammo_text")), 0.03) << "the ammunition is not written on the HUD";
+
+    // The minimap draws once OK starts it: the player's arrow at the middle of its box, and not before.
+    ASSERT_TRUE(boxes.count("kgf_map")) << result.out;
+    const Box map = boxes.at("kgf_map");
+    const int map_x = (map.left + map.right) / 2, map_y = (map.top + map.bottom) / 2, reach = (map.bottom - map.top) / 8;
+    const Box map_middle{map_x - reach, map_y - reach, map_x + reach, map_y + reach};
+    const engine::Vec3 arrow =
+        engine::Vec3(window::minimap_arrow_colour.r, window::minimap_arrow_colour.g, window::minimap_arrow_colour.b) * 255.0f;
+    EXPECT_GT(hud.count_near(map_middle, arrow, 40), 40) << "no player arrow in the middle of the minimap";
+    EXPECT_LT(instructions.count_near(map_middle, arrow, 40), 5) << "the minimap draws before its system is switched on";
 
     const engine::Vec3 top = hud.mean(sky);
     const engine::Vec3 bottom = hud.mean(hud.share(0.4f, 0.85f, 0.6f, 0.97f));

@@ -6,6 +6,8 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/canvas.hpp"
+#include "kit/npc/ai.hpp"
+#include "kit/npc/npc_attack.hpp"
 #include "kit/player/fps_player.hpp"
 #include "kit/player/screen_fade.hpp"
 #include "window/render/scene_collector.hpp"
@@ -183,6 +185,35 @@ TEST_F(HandMadeScene, AWalkingRagdollSwingsItsLegsAndAFallenOneLiesAsPhysicsLeft
     for (const auto& instance : fallen.world)
         drawn_skins += instance.key == &zombie.transform().find("model/skin")->object() ? 1 : 0;
     EXPECT_EQ(drawn_skins, 0) << "a ragdoll is drawn from its parts, not the skin";
+}
+
+TEST_F(HandMadeScene, AZombieWindingUpABlowIsDrawnWithItsArmsRaisedAndAFlinchingOneLeaningBack) {
+    engine::Object& target = app.world().create("target");
+    engine::Object& idle = app.scenes().instantiate("zombie_ragdoll", {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+    engine::Object& striking = app.scenes().instantiate("zombie_ragdoll", {5, 0, 0}, engine::Quat(1, 0, 0, 0));
+    engine::Object& hurt = app.scenes().instantiate("zombie_ragdoll", {10, 0, 0}, engine::Quat(1, 0, 0, 0));
+    app.frame(0.05);
+    ASSERT_TRUE(striking.get<kit::NPCAttack>()->attack(target, 0));
+    hurt.get<kit::AI>()->attackedTime = app.time().time();
+    for (int i = 0; i < 6; ++i)
+        app.frame(0.05);
+    const auto list = collector.collect(app);
+    auto point_of = [&](engine::Object& zombie, const char* part, engine::Vec4 at) {
+        const auto* drawn = instance_of(list, zombie.transform().find(std::string("model/") + part)->object());
+        EXPECT_NE(drawn, nullptr) << part;
+        return drawn ? engine::Vec3(drawn->model * at) - zombie.transform().position() : Vec3(0);
+    };
+    const engine::Vec4 hand{0, -0.5f, 0, 1};
+    EXPECT_LT(point_of(idle, "RightArm", hand).y, 1.4f) << "arms held out in front";
+    EXPECT_GT(point_of(striking, "RightArm", hand).y, 1.8f) << "over the head";
+    EXPECT_GT(point_of(striking, "LeftArm", hand).y, 1.8f);
+    EXPECT_NEAR(point_of(hurt, "Head", {0, 0, 0, 1}).z, 0, 1e-4) << "its flinch is over by now";
+    hurt.get<kit::AI>()->attackedTime = app.time().time();
+    app.frame(0.05);
+    const auto flinching = collector.collect(app);
+    const auto* head = instance_of(flinching, hurt.transform().find("model/Head")->object());
+    ASSERT_NE(head, nullptr);
+    EXPECT_LT((head->model * engine::Vec4(0, 0, 0, 1)).z, -0.05f) << "the head thrown back";
 }
 
 TEST_F(HandMadeScene, AHiddenSkinHidesAZombieUntilItsRagdollFalls) {

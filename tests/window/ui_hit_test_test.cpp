@@ -120,6 +120,17 @@ TEST_P(UiPointer, TextsLetThePointerThroughAndLabelsPressTheirButton) {
     EXPECT_EQ(hit(from_bottom_left(140, 80)).button, play) << "on the label of play";
 }
 
+TEST_P(UiPointer, AnImageThatOnlyShowsLetsThePointerThrough) {
+    // A crosshair over the popup's button and a screen-wide flash over everything.
+    engine::Object& aim = box(*popup, "crosshair", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    aim.add<engine::Image>().blocks_pointer = false;
+    engine::Object& flash = box(*popup, "flash", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    flash.add<engine::Image>().blocks_pointer = false;
+    EXPECT_EQ(hit(from_centre(0, 0)).button, ok);
+    EXPECT_EQ(hit(from_bottom_left(100, 80)).button, play);
+    EXPECT_EQ(hit(from_bottom_left(35, 45)).node->object, backdrop);
+}
+
 TEST_P(UiPointer, AButtonThatCannotBePressedStillCoversWhatIsBelow) {
     const window::UiHit on_locked = hit(from_top_right(60, 60));
     ASSERT_NE(on_locked.node, nullptr);

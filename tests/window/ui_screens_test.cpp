@@ -58,8 +58,10 @@ public:
         }
     }
     void wait(double seconds) { frames(static_cast<int>(seconds / 0.05)); }
-    // Clicks a button where it is drawn, as the player would, and runs the frame it acts in.
+    // Clicks a button where it is drawn, as the player would, and runs the frame it acts in;
+    // an interstitial that came up on the way is closed first with its close control.
     void click(const std::string& name) {
+        close_ad();
         draw();
         const auto rect = ui_.button_rect(*app_, name);
         ASSERT_TRUE(rect) << name << " is not on screen";
@@ -79,6 +81,12 @@ public:
         EXPECT_TRUE(ui_.pointer_pressed(*app_, px, py));
         ui_.pointer_released(*app_, px, py);
         frames(1);
+    }
+    void close_ad() {
+        const auto& simulators = platform::ads::simulated_ad_networks(*app_);
+        for (int i = 0; i < 200 && simulators.overlay() && !simulators.overlay()->closable(); ++i)
+            frames(1);
+        if (simulators.overlay()) click_at_top_right(56, 56);
     }
     bool visible(const std::string& name) {
         draw();
@@ -121,16 +129,13 @@ void menu_screens(Screens& s) {
     s.wait(0.5);
     s.shot("01_loading");
     s.wait(5);
+    // The consent is answered first, then the privacy panel; the calendar waits for both.
+    s.shot("02_consent");
+    s.click("GDPRAcceptBtn");
+    s.shot("02_privacy");
+    s.click("PrivacyAcceptBtn");
     s.shot("02_daily_bonus");
     s.click("day1");
-    if (s.visible("GDPRAcceptBtn")) {
-        s.shot("02_consent");
-        s.click("GDPRAcceptBtn");
-    }
-    if (s.visible("PrivacyAcceptBtn")) {
-        s.shot("02_privacy");
-        s.click("PrivacyAcceptBtn");
-    }
     s.shot("02_main_menu");
     s.hover("PlayBtn");
     s.shot("03_main_menu_hover");
@@ -163,7 +168,7 @@ void progress_screens(Screens& s) {
         store_keys::TotalCash.set(app.store(), 2400);
     });
     s.wait(5.5);
-    for (const char* popup : {"day1", "GDPRAcceptBtn", "PrivacyAcceptBtn"})
+    for (const char* popup : {"GDPRAcceptBtn", "PrivacyAcceptBtn", "day1"})
         if (s.visible(popup)) s.click(popup);
     s.click("PlayBtn");
     s.click("ContinueBtn");

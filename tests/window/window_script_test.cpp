@@ -40,6 +40,17 @@ TEST(WindowScript, ReadsEveryKindOfAction) {
     EXPECT_EQ(actions[8].kind, Kind::quit);
 }
 
+TEST(WindowScript, ReadsTapsAndReports) {
+    const auto actions = window::parse_window_script("at 1 tap 640 360\nat 2 tap-on fire_btn\nat 3 report\n", "test");
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[0].kind, Kind::tap);
+    EXPECT_FLOAT_EQ(actions[0].x, 640);
+    EXPECT_FLOAT_EQ(actions[0].y, 360);
+    EXPECT_EQ(actions[1].kind, Kind::tap_on);
+    EXPECT_EQ(actions[1].name, "fire_btn");
+    EXPECT_EQ(actions[2].kind, Kind::report);
+}
+
 TEST(WindowScript, AScreenshotMayBeShrunkToASize) {
     const auto actions = window::parse_window_script("at 1 screenshot menu.png 640 360\nat 2 screenshot full.png", "test");
     ASSERT_EQ(actions.size(), 2u);
@@ -79,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, BrokenScript,
                                            Broken{"at 1 click 10 ten", "\"ten\" is not a number"}, Broken{"at 1 quit now", "nothing more"},
                                            Broken{"at 1 screenshot", "PNG"}, Broken{"at 1 screenshot a.png 640", "a width and height"},
                                            Broken{"at 1 screenshot a.png 0 360", "1 to 8192"}, Broken{"at 1 press", "the name of an object"},
-                                           Broken{"at inf quit", "not a number of seconds"}));
+                                           Broken{"at inf quit", "not a number of seconds"}, Broken{"at 1 tap 10", "X Y"},
+                                           Broken{"at 1 tap-on", "the name of an object"}, Broken{"at 1 report now", "nothing more"}));
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <limits>
+
 namespace {
 
 using window::Limb;
@@ -57,6 +59,48 @@ TEST(ZombieWalk, ALegSwungForwardHasItsFootInFrontAndItsHipInPlace) {
     // 0.85 m of leg turned 30 degrees about the hip.
     EXPECT_NEAR(foot.z, 0.425f, 1e-4);
     EXPECT_NEAR(foot.y, 0.875f - 0.85f * std::cos(glm::radians(30.0f)), 1e-4);
+}
+
+TEST(ZombieAttack, ArmsRiseOverTheHeadInTheWindUpSweepDownAsTheBlowComesAndThenWalkAgain) {
+    constexpr float walk = 55;
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* label;
+        window::AttackPose pose;
+        float at_least, at_most;
+    } cases[] = {
+        {"no attack", {0, inf, 0}, walk, walk},
+        {"a quarter into the wind-up", {0.25f, inf, 0}, walk + 5, 110},
+        {"the wind-up done", {1, inf, 0}, 150, 180},
+        {"as the blow sweeps through", {0, 0.14f, 0}, 0, walk - 10},
+        {"half a second after it", {0, 0.5f, 0}, walk, walk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const float arm = window::arm_attack_degrees(walk, c.pose);
+        EXPECT_GE(arm, c.at_least);
+        EXPECT_LE(arm, c.at_most);
+    }
+    float last = walk;
+    for (float w = 0.1f; w <= 1.0f; w += 0.1f) {
+        const float arm = window::arm_attack_degrees(walk, {w, inf, 0});
+        EXPECT_GT(arm, last) << "the arms only go up while it winds up";
+        last = arm;
+    }
+}
+
+TEST(ZombieAttack, AFlinchThrowsTheHeadBackAndLeavesTheLegsWhereTheyStand) {
+    const window::AttackPose early{0, std::numeric_limits<float>::infinity(), 0.15f};
+    const float lean = window::flinch_lean_degrees(early);
+    EXPECT_GT(lean, 8);
+    EXPECT_EQ(window::flinch_lean_degrees({}), 0) << "no flinch, no lean";
+    EXPECT_EQ(window::flinch_lean_degrees({0, 0, 1}), 0) << "upright again at its end";
+    const engine::Vec3 head = engine::Vec3(window::flinch_matrix(lean) * engine::Vec4(0, 1.7f, 0, 1));
+    EXPECT_LT(head.z, -0.1f) << "backwards, away from whoever shot it";
+    EXPECT_TRUE(window::leans_in_flinch("Head"));
+    EXPECT_TRUE(window::leans_in_flinch("RightArm"));
+    EXPECT_FALSE(window::leans_in_flinch("LeftLeg"));
+    EXPECT_FALSE(window::leans_in_flinch("Hips"));
 }
 
 TEST(ZombieFigure, TheStandingFigureHasAHeadOnTopAndLegsBelowTheHips) {

@@ -18,6 +18,8 @@ constexpr std::array<SoundBank::Recipe, SoundBank::recipe_count> table{{
     {"bullet_impact", recipes::bullet_impact},
     {"flesh_hit", recipes::flesh_hit},
     {"zombie_growl", recipes::zombie_growl},
+    {"zombie_attack_growl", recipes::zombie_attack_growl},
+    {"zombie_swipe", recipes::zombie_swipe},
     {"zombie_die", recipes::zombie_die},
     {"zombie_death_splat", recipes::zombie_death_splat},
     {"headshot", recipes::headshot},

@@ -16,7 +16,7 @@ public:
         std::string_view name;
         Clip (*make)();
     };
-    static constexpr std::size_t recipe_count = 27;
+    static constexpr std::size_t recipe_count = 29;
     static const std::array<Recipe, recipe_count>& recipes();
 
     // The named clip, made now if nobody has made it yet; a name the bank does not know

@@ -29,6 +29,8 @@ Clip zombie_death_splat();
 Clip headshot();
 
 Clip zombie_growl();
+Clip zombie_attack_growl();
+Clip zombie_swipe();
 Clip zombie_die();
 Clip player_pain();
 Clip player_die();

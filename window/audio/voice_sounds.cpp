@@ -50,6 +50,8 @@ Clip voice(const VoiceShape& v) {
 } // namespace
 
 Clip zombie_growl() { return voice({1.6, 78, 64, 0.18, 0.9, {520, 1050, 2400}, 0.7f, 0.35f, 41}); }
+// Short and sharp, so a blow on its way is heard over a running growl.
+Clip zombie_attack_growl() { return voice({0.45, 105, 72, 0.02, 0.28, {640, 1180, 2550}, 0.9f, 0.3f, 45}); }
 Clip zombie_die() { return voice({1.4, 115, 45, 0.05, 0.6, {450, 850, 2300}, 0.8f, 0.4f, 42}); }
 Clip player_pain() { return voice({0.4, 185, 130, 0.02, 0.15, {620, 1000, 2450}, 0.2f, 0.15f, 43}); }
 Clip player_die() { return voice({1.3, 165, 80, 0.03, 0.5, {750, 1200, 2500}, 0.35f, 0.2f, 44}); }

@@ -86,4 +86,20 @@ Clip machete_swing() {
     return clip;
 }
 
+// A zombie's arms sweeping through the air: lower and heavier than a blade.
+Clip zombie_swipe() {
+    const double seconds = 0.3;
+    Clip clip = mono(seconds);
+    Noise noise(18);
+    BandPass band(300, 1.5f, effect_rate);
+    for (int i = 0; i < clip.frames(); ++i) {
+        const double t = static_cast<double>(i) / effect_rate;
+        const double shape = std::sin(std::numbers::pi * std::pow(t / seconds, 0.6));
+        band.set(static_cast<float>(220 + 1100 * shape), 1.5f, effect_rate);
+        clip.samples[i] = band.process(noise.next()) * static_cast<float>(shape * shape);
+    }
+    finish(clip, 0.8f);
+    return clip;
+}
+
 } // namespace window::recipes

@@ -7,6 +7,8 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/canvas.hpp"
+#include "kit/npc/ai.hpp"
+#include "kit/npc/npc_attack.hpp"
 #include "kit/player/fps_player.hpp"
 #include "kit/player/screen_fade.hpp"
 #include "kit/weapon_behavior.hpp"
@@ -83,6 +85,25 @@ std::uint32_t seed_of(const void* who, double started_at) {
 }
 
 bool is_figure(const std::string& mesh) { return mesh == "zombie" || mesh == "zombie_dead"; }
+
+AttackPose attack_pose_of(const engine::Object& root, double now) {
+    AttackPose pose;
+    if (const auto* attack = root.get<kit::NPCAttack>(); attack && attack->enabled()) {
+        pose.wind_up = attack->wind_up();
+        pose.since_blow = static_cast<float>(now - attack->struck_at());
+    }
+    if (const auto* brain = root.get<kit::AI>(); brain && brain->enabled() && brain->flinchTime > 0) {
+        const double through = (now - brain->flinched_at()) / brain->flinchTime;
+        if (through >= 0 && through < 1) pose.flinch = static_cast<float>(through);
+    }
+    return pose;
+}
+
+float part_swing(std::string_view name, float phase, float amount, const AttackPose& pose) {
+    const Limb limb = limb_of(name);
+    const float walk = limb_swing_degrees(limb, phase, amount);
+    return limb == Limb::left_arm || limb == Limb::right_arm ? arm_attack_degrees(walk, pose) : walk;
+}
 
 } // namespace
 
@@ -211,6 +232,13 @@ engine::Mat4 SceneCollector::held_pose(Walk& walk, engine::Object& object) {
         relative = glm::rotate(relative, glm::radians(75.0f * chop), Vec3(1, 0, 0));
         relative = glm::rotate(relative, glm::radians(-25.0f * chop), Vec3(0, 1, 0));
     }
+    if (weapon->reloading()) {
+        // Down, tilted towards the player and back up as the magazine fills.
+        const float dip = std::sin(weapon->reload_progress(walk.now) * glm::pi<float>());
+        relative = glm::translate(Mat4(1), Vec3(-0.04f, -0.14f, -0.03f) * dip) * relative;
+        relative = glm::rotate(relative, glm::radians(28.0f * dip), Vec3(1, 0, 0));
+        relative = glm::rotate(relative, glm::radians(-30.0f * dip), Vec3(0, 0, 1));
+    }
     if (weapon->lowered()) {
         relative = glm::translate(Mat4(1), Vec3(0, -0.22f, 0)) * relative;
         relative = glm::rotate(relative, glm::radians(35.0f), Vec3(1, 0, 0));
@@ -258,9 +286,16 @@ void SceneCollector::add_figure(Walk& walk, engine::Object& skin, const engine::
     const bool ragdoll_falling = std::any_of(parts.begin(), parts.end(), [](const Part& part) { return !part.kinematic; });
     // A hidden skin is a zombie not yet risen, or one whose death has begun but not its fall.
     if (!renderer.enabled() && !ragdoll_falling) return;
+    const AttackPose pose = attack_pose_of(*root, walk.now);
+    const Mat4 lean = flinch_matrix(flinch_lean_degrees(pose));
+    const Mat4 root_pose = without_scale(root->transform());
+    const Mat4 lean_in_world = root_pose * lean * glm::inverse(root_pose);
     for (const Part& part : parts) {
-        const float swing = part.kinematic ? limb_swing_degrees(limb_of(part.object->name()), motion.phase, amount) : 0;
-        const Mat4 model = part_matrix(part.object->transform().local_to_world(), part.bounds.center, part.bounds.size, swing);
+        const std::string& name = part.object->name();
+        const float swing = part.kinematic ? part_swing(name, motion.phase, amount, pose) : 0;
+        const Mat4 placed = part.kinematic && leans_in_flinch(name) ? lean_in_world * part.object->transform().local_to_world()
+                                                                     : part.object->transform().local_to_world();
+        const Mat4 model = part_matrix(placed, part.bounds.center, part.bounds.size, swing);
         walk.out.world.push_back(
             {part.bounds.round ? MeshId::body_sphere : MeshId::body_box, model, part_color(part.object->name(), skin_color), part.object, 0});
     }
@@ -271,8 +306,9 @@ void SceneCollector::add_figure(Walk& walk, engine::Object& skin, const engine::
     if (lying) base = glm::rotate(glm::translate(base, Vec3(0, 0.15f, 0.9f)), glm::radians(-90.0f), Vec3(1, 0, 0));
     int index = 0;
     for (const BodyPart& part : standing_figure()) {
-        const float swing = lying ? 0 : limb_swing_degrees(limb_of(part.name), motion.phase, amount);
-        walk.out.world.push_back({part.round ? MeshId::body_sphere : MeshId::body_box, base * part_matrix(Mat4(1), part.center, part.size, swing),
+        const float swing = lying ? 0 : part_swing(part.name, motion.phase, amount, pose);
+        const Mat4 placed = !lying && leans_in_flinch(part.name) ? lean : Mat4(1);
+        walk.out.world.push_back({part.round ? MeshId::body_sphere : MeshId::body_box, base * part_matrix(placed, part.center, part.size, swing),
                                   part_color(part.name, skin_color), &skin, index++});
     }
 }

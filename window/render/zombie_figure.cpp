@@ -15,6 +15,13 @@ constexpr float max_leg_swing = 32;
 constexpr float max_arm_swing = 22;
 // Zombies walk with their arms half raised in front of them.
 constexpr float arm_reach = 55;
+// A blow is wound up with both arms over the head, then swept down in front of the body.
+constexpr float arms_raised = 165;
+constexpr float arms_swept = 0;
+constexpr float sweep_seconds = 0.15f;
+constexpr float recover_seconds = 0.3f;
+constexpr float most_flinch_lean = 16;
+constexpr float waist_height = 1.08f;
 
 // The same layout as the ragdoll templates, so both kinds of zombie look alike.
 constexpr std::array<BodyPart, 7> standing{{
@@ -52,6 +59,38 @@ float limb_swing_degrees(Limb limb, float phase, float amount) {
     case Limb::none: return 0;
     }
     return 0;
+}
+
+float arm_attack_degrees(float walk_degrees, const AttackPose& pose) {
+    if (pose.wind_up > 0) {
+        const float w = std::clamp(pose.wind_up, 0.0f, 1.0f);
+        return glm::mix(walk_degrees, arms_raised, w * w * (3 - 2 * w));
+    }
+    const float since = pose.since_blow;
+    if (since < 0) return walk_degrees;
+    if (since < sweep_seconds) return glm::mix(arms_raised, arms_swept, since / sweep_seconds);
+    if (since < sweep_seconds + recover_seconds) return glm::mix(arms_swept, walk_degrees, (since - sweep_seconds) / recover_seconds);
+    return walk_degrees;
+}
+
+float flinch_lean_degrees(const AttackPose& pose) {
+    if (pose.flinch <= 0 || pose.flinch >= 1) return 0;
+    // Thrown back at once by the hit, then slowly upright again.
+    const float t = pose.flinch;
+    return most_flinch_lean * (t < 0.2f ? t / 0.2f : 1 - (t - 0.2f) / 0.8f);
+}
+
+bool leans_in_flinch(std::string_view name) {
+    const Limb limb = limb_of(name);
+    return limb == Limb::left_arm || limb == Limb::right_arm || contains(name, "Chest") || contains(name, "Head");
+}
+
+engine::Mat4 flinch_matrix(float lean_degrees) {
+    if (lean_degrees == 0) return engine::Mat4(1);
+    const engine::Vec3 waist(0, waist_height, 0);
+    engine::Mat4 m = glm::translate(engine::Mat4(1), waist);
+    m = glm::rotate(m, glm::radians(-lean_degrees), engine::Vec3(1, 0, 0));
+    return glm::translate(m, -waist);
 }
 
 std::span<const BodyPart> standing_figure() { return standing; }

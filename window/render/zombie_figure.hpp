@@ -1,8 +1,10 @@
-// Zombie figures: the body parts they are drawn from and the walk swing of their limbs.
+// Zombie figures: the body parts they are drawn from, the walk swing of their limbs, the arms
+// raised and swept in an attack and the lean of a flinch.
 #pragma once
 
 #include "engine/math.hpp"
 
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -23,6 +25,27 @@ Limb limb_of(std::string_view part_name);
 // How far a limb swings forward (positive) or back, in degrees, at `phase` radians into the
 // stride with `amount` 0 (standing) to 1 (a full stride): legs and the arms opposite them.
 float limb_swing_degrees(Limb limb, float phase, float amount);
+
+// What a zombie's attack and flinch are doing at one moment.
+struct AttackPose {
+    float wind_up = 0;                                         // 0 to 1 of a wind-up under way; 0 when none is
+    float since_blow = std::numeric_limits<float>::infinity(); // seconds since the last blow came
+    float flinch = 0;                                          // 0 to 1 through a flinch; 0 when none is
+};
+
+// An arm's swing with the attack on: raised over the head as the blow winds up, swept down
+// past the walk's angle as it comes, and back to `walk_degrees` soon after.
+float arm_attack_degrees(float walk_degrees, const AttackPose& pose);
+
+// How far the upper body leans back in a flinch, in degrees.
+float flinch_lean_degrees(const AttackPose& pose);
+
+// The parts that lean with the upper body: chest, head and arms.
+bool leans_in_flinch(std::string_view part_name);
+
+// The lean of the upper body in the figure's own space: a turn about the waist that takes
+// the head backwards (towards -z).
+engine::Mat4 flinch_matrix(float lean_degrees);
 
 // The parts of a standing zombie, for figures whose body parts have no bodies of their own.
 std::span<const BodyPart> standing_figure();

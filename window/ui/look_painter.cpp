@@ -85,17 +85,110 @@ engine::Color tint(engine::Color c, ButtonState state) {
     return c;
 }
 
+namespace {
+
+bool has_picture(const ImagePaint& p) { return p.image->runtime_sprite && p.image->runtime_sprite->texture; }
+
+bool is_white(engine::Color c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f; }
+
+// A designer's colour on a drawn look replaces the look's own; white keeps it.
+engine::Color look_colour(const ImagePaint& p) {
+    const engine::Color own = p.image->color;
+    const engine::Color base = is_white(own) ? with_alpha(sprite_look(p.image->sprite).fill, own.a) : own;
+    return tint(base, p.state);
+}
+
+engine::Color lighter(engine::Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+
+constexpr float backdrop_top = 1.35f;
+constexpr float backdrop_bottom = 0.6f;
+
+} // namespace
+
+engine::Color body_colour(const ImagePaint& p, engine::Vec2 point) {
+    if (has_picture(p)) return tint(p.image->color, p.state);
+    const SpriteLook& look = sprite_look(p.image->sprite);
+    const engine::Color colour = look_colour(p);
+    switch (look.shape) {
+    case LookShape::backdrop: {
+        const float t = p.box.height() > 0 ? std::clamp((point.y - p.box.top) / p.box.height(), 0.0f, 1.0f) : 0.0f;
+        const engine::Color top = lighter(colour, backdrop_top);
+        const engine::Color bottom = lighter(colour, backdrop_bottom);
+        return {top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t, colour.a};
+    }
+    case LookShape::bar: {
+        const engine::Color own = p.image->color;
+        const bool in_fill = p.image->filled && point.x < p.box.left + p.box.width() * std::clamp(p.image->fill_amount, 0.0f, 1.0f);
+        if (!in_fill) return with_alpha(look.fill, own.a);
+        return is_white(own) ? engine::Color{0.3f, 0.75f, 0.3f, own.a} : colour;
+    }
+    default: return colour;
+    }
+}
+
+std::optional<engine::Color> caption_colour(const ImagePaint& p) {
+    if (has_picture(p) || p.has_own_text) return std::nullopt;
+    const SpriteLook& look = sprite_look(p.image->sprite);
+    const bool drawn = look.shape == LookShape::round ? !look.symbol.empty() || !look.caption.empty() : !look.caption.empty();
+    const bool captioning = look.shape == LookShape::button || look.shape == LookShape::round || look.shape == LookShape::backdrop ||
+                            look.shape == LookShape::panel;
+    if (!drawn || !captioning) return std::nullopt;
+    return p.state == ButtonState::disabled ? tint(look.accent, p.state) : with_alpha(look.accent, p.image->color.a);
+}
+
 void LookPainter::paint(const ImagePaint& p) {
     if (!p.image) return;
-    if (p.image->runtime_sprite && p.image->runtime_sprite->texture) {
+    if (has_picture(p)) {
         picture(p, tint(p.image->color, p.state));
         return;
     }
-    // A designer's colour on a drawn look replaces the look's own; white keeps it.
-    const engine::Color own = p.image->color;
-    const bool white = own.r > 0.99f && own.g > 0.99f && own.b > 0.99f;
-    const engine::Color base = white ? with_alpha(sprite_look(p.image->sprite).fill, own.a) : own;
-    look(p, tint(base, p.state));
+    look(p, look_colour(p));
+}
+
+// Four strokes towards the corners, leaving the aim point clear; a kill's are heavier, and a
+// headshot kill's have an outline of the headshot's colour.
+void LookPainter::cross(const ImagePaint& p, engine::Color fill, engine::Color outline, int variant) {
+    const Box s = square(p.box);
+    const engine::Vec2 c = s.centre();
+    // A kill's marker reaches further out than a plain hit's.
+    const float half = s.width() / 2 * (variant == 0 ? 1.0f : 1.25f);
+    const float thickness = half * (variant == 0 ? 0.16f : 0.22f);
+    const float edge = std::max(1.0f, half * (variant == 2 ? 0.1f : 0.06f));
+    constexpr std::array<engine::Vec2, 4> corners{{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+    for (const bool outer : {true, false}) {
+        const float r = thickness / 2 + (outer ? edge : 0);
+        for (const engine::Vec2 corner : corners)
+            for (float along = 0.4f; along <= 0.92f; along += 0.06f) {
+                const engine::Vec2 at = c + corner * (half * along * 0.7071f);
+                batch_.box({at.x - r, at.y - r, at.x + r, at.y + r, p.box.units}, outer ? outline : fill, r * 0.4f);
+            }
+    }
+}
+
+// Stripes from the edge inwards, each fainter than the one before; the frame around the
+// whole screen keeps to a thin band at each edge.
+void LookPainter::glow(const Box& b, engine::Color colour, int edges) {
+    constexpr int stripes = 12;
+    for (int edge = 0; edge < 4; ++edge) {
+        if (edges != 4 && edge != edges) continue;
+        Box area = b;
+        if (edges == 4) {
+            const float band = std::min(b.width(), b.height()) * 0.12f;
+            if (edge == 0) area.bottom = b.top + band;
+            if (edge == 1) area.top = b.bottom - band;
+            if (edge == 2) area.right = b.left + band;
+            if (edge == 3) area.left = b.right - band;
+        }
+        for (int i = 0; i < stripes; ++i) {
+            const float t0 = static_cast<float>(i) / stripes, t1 = static_cast<float>(i + 1) / stripes;
+            const Box piece = edge == 0   ? part(area, 0, t0, 1, t1)
+                              : edge == 1 ? part(area, 0, 1 - t1, 1, 1 - t0)
+                              : edge == 2 ? part(area, t0, 0, t1, 1)
+                                          : part(area, 1 - t1, 0, 1 - t0, 1);
+            const float fade = 1.0f - t0;
+            batch_.box(piece, with_alpha(colour, fade * fade));
+        }
+    }
 }
 
 void LookPainter::picture(const ImagePaint& p, engine::Color colour) {
@@ -129,10 +222,7 @@ void LookPainter::look(const ImagePaint& p, engine::Color colour) {
         return;
     }
     case LookShape::backdrop: {
-        const auto lighter = [&](float k) {
-            return engine::Color{std::min(1.0f, fill.r * k), std::min(1.0f, fill.g * k), std::min(1.0f, fill.b * k), fill.a};
-        };
-        batch_.gradient(b, lighter(1.35f), lighter(0.6f));
+        batch_.gradient(b, lighter(fill, backdrop_top), lighter(fill, backdrop_bottom));
         if (captioned) text_.label(look.caption, {b.left, b.top + 30 * unit, b.right, b.top + 100 * unit, b.units}, 56 * unit, accent);
         return;
     }
@@ -222,6 +312,20 @@ void LookPainter::look(const ImagePaint& p, engine::Color colour) {
                 batch_.box(filled_part(inner, p.image->fill_amount), amount, inner.height() / 2);
         }
         batch_.box(b, with_alpha(accent, 0.6f), radius, std::max(1.0f, 1.5f * unit));
+        return;
+    }
+    case LookShape::tick: {
+        const float edge = std::max(1.0f, unit);
+        batch_.box({b.left - edge, b.top - edge, b.right + edge, b.bottom + edge, b.units}, accent, edge);
+        batch_.box(b, fill);
+        return;
+    }
+    case LookShape::cross: {
+        cross(p, fill, accent, look.variant);
+        return;
+    }
+    case LookShape::glow: {
+        glow(b, fill, look.variant);
         return;
     }
     case LookShape::bullets: {

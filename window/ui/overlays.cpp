@@ -50,8 +50,9 @@ void draw_toast(UiBatch& batch, TextPainter& text, const platform::Toast& toast,
 Box banner_box(const platform::ads::BannerOnScreen& banner, const Box& screen) {
     using platform::ads::AdPosition;
     const float u = screen.units.y;
-    const float h = 50 * u;
-    const float w = banner.size == platform::ads::BannerSize::smart ? screen.width() : std::min(320 * u, screen.width());
+    const float h = platform::ads::banner_height_units * u;
+    const float w = banner.size == platform::ads::BannerSize::smart ? screen.width()
+                                                                      : std::min(platform::ads::standard_banner_width_units * u, screen.width());
     float left = screen.centre().x - w / 2;
     float top = screen.bottom - h;
     switch (banner.position) {

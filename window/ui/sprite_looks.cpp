@@ -11,14 +11,16 @@ namespace {
 constexpr engine::Color white{1, 1, 1, 1};
 constexpr engine::Color panel_fill{0.09f, 0.11f, 0.14f, 1};
 constexpr engine::Color panel_border{0.55f, 0.62f, 0.7f, 1};
-constexpr engine::Color green{0.2f, 0.62f, 0.28f, 1};
+// Deep enough that a white caption reads on them at any button size (4.5:1 and more).
+constexpr engine::Color green{0.13f, 0.48f, 0.2f, 1};
 constexpr engine::Color blue{0.2f, 0.42f, 0.75f, 1};
 constexpr engine::Color red{0.75f, 0.2f, 0.18f, 1};
-constexpr engine::Color orange{0.88f, 0.5f, 0.12f, 1};
+constexpr engine::Color orange{0.72f, 0.33f, 0.04f, 1};
 constexpr engine::Color grey{0.36f, 0.4f, 0.46f, 1};
 constexpr engine::Color purple{0.5f, 0.3f, 0.7f, 1};
 constexpr engine::Color teal{0.12f, 0.55f, 0.58f, 1};
 constexpr engine::Color control{0.15f, 0.17f, 0.2f, 0.55f};
+constexpr engine::Color hit_red{0.9f, 0.04f, 0.03f, 0.8f};
 
 SpriteLook panel(engine::Color fill = panel_fill) { return {LookShape::panel, fill, panel_border, {}, {}, ControlKind::none, false, 0}; }
 SpriteLook backdrop(engine::Color fill) { return {LookShape::backdrop, fill, panel_border, {}, {}, ControlKind::none, false, 0}; }
@@ -105,6 +107,19 @@ const std::unordered_map<std::string, SpriteLook>& table() {
         {"cash_bar", {LookShape::bar, {0.08f, 0.1f, 0.12f, 0.85f}, panel_border, {}, {}, ControlKind::none, false, 0}},
         {"bomb_bar", {LookShape::bar, {0.08f, 0.08f, 0.08f, 0.8f}, {1, 1, 1, 0.9f}, {}, {}, ControlKind::none, false, 0}},
         {"bullet_bsar", {LookShape::bullets, {0.85f, 0.7f, 0.3f, 1}, {0.6f, 0.45f, 0.2f, 1}, {}, {}, ControlKind::none, false, 0}},
+
+        {"crosshair_tick", {LookShape::tick, white, {0, 0, 0, 0.75f}, {}, {}, ControlKind::none, false, 0}},
+        {"hit_marker", {LookShape::cross, white, {0, 0, 0, 0.7f}, {}, {}, ControlKind::none, false, 0}},
+        {"hit_marker_headshot", {LookShape::cross, {1, 0.8f, 0.15f, 1}, {0, 0, 0, 0.7f}, {}, {}, ControlKind::none, false, 0}},
+        {"hit_marker_kill", {LookShape::cross, {1, 0.22f, 0.16f, 1}, {0, 0, 0, 0.75f}, {}, {}, ControlKind::none, false, 1}},
+        {"hit_marker_headshot_kill", {LookShape::cross, {1, 0.22f, 0.16f, 1}, {1, 0.8f, 0.15f, 1}, {}, {}, ControlKind::none, false, 2}},
+        {"hit_flash_front", {LookShape::glow, hit_red, hit_red, {}, {}, ControlKind::none, false, 0}},
+        {"hit_flash_back", {LookShape::glow, hit_red, hit_red, {}, {}, ControlKind::none, false, 1}},
+        {"hit_flash_left", {LookShape::glow, hit_red, hit_red, {}, {}, ControlKind::none, false, 2}},
+        {"hit_flash_right", {LookShape::glow, hit_red, hit_red, {}, {}, ControlKind::none, false, 3}},
+        {"low_health_frame", {LookShape::glow, {0.6f, 0.02f, 0.02f, 0.7f}, hit_red, {}, {}, ControlKind::none, false, 4}},
+        {"health_bar", {LookShape::bar, {0.06f, 0.07f, 0.08f, 0.9f}, panel_border, {}, {}, ControlKind::none, false, 0}},
+        {"reload_bar", {LookShape::bar, {0.06f, 0.07f, 0.08f, 0.9f}, {0.95f, 0.8f, 0.3f, 1}, {}, {}, ControlKind::none, false, 0}},
 
         {"item_pistol", gun(0)},
         {"item_shotgun", gun(1)},

@@ -20,6 +20,9 @@ enum class LookShape {
     gun,      // a weapon's outline
     bar,      // a dark track; a filled image shows its fill over it
     bullets,  // a row of cartridges
+    tick,     // a crosshair's stroke, outlined so it reads on light and dark ground
+    cross,    // a hit marker: an X around the aim point
+    glow,     // red from a screen edge fading inwards (the variant names the edge: 0 top, 1 bottom, 2 left, 3 right, 4 all)
 };
 
 // What a held on-screen control stands for.

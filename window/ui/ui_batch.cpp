@@ -143,6 +143,16 @@ void UiBatch::coverage(const engine::LayoutBox& b, engine::Color colour, unsigne
     quad(b, colour, colour, uv, 0, 0, 2, 2);
 }
 
+void UiBatch::triangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color colour) {
+    if (colour.a <= 0) return;
+    // A shape box far larger than the triangle keeps every pixel of it inside.
+    constexpr float whole = 1e6f;
+    auto corner = [&](engine::Vec2 p) {
+        return Vertex{p.x, p.y, 0, 0, colour.r, colour.g, colour.b, colour.a, 0, 0, whole, whole, 0, 0, 0, 2};
+    };
+    vertices_.insert(vertices_.end(), {corner(a), corner(b), corner(c)});
+}
+
 void UiBatch::quad(const engine::LayoutBox& b, engine::Color top, engine::Color bottom, UvBox uv, float radius, float outline, float mode,
                    float fill) {
     if (b.right <= b.left || b.bottom <= b.top || (top.a <= 0 && bottom.a <= 0)) return;

@@ -37,6 +37,8 @@ public:
     void picture(const engine::LayoutBox& box, engine::Color colour, unsigned texture, UvBox uv);
     // A one-channel coverage texture (glyphs) in `colour`.
     void coverage(const engine::LayoutBox& box, engine::Color colour, unsigned texture, UvBox uv);
+    // A flat triangle in screen pixels (no soft edge), for shapes that are not boxes.
+    void triangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color colour);
 
     int draw_calls() const { return draw_calls_; }
 

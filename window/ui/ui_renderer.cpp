@@ -7,11 +7,13 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "kit/map_system.hpp"
 #include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/toast.hpp"
 #include "window/ui/font.hpp"
 #include "window/ui/glyph_atlas.hpp"
 #include "window/ui/look_painter.hpp"
+#include "window/ui/minimap_painter.hpp"
 #include "window/ui/overlays.hpp"
 #include "window/ui/picture_cache.hpp"
 #include "window/ui/pointer_router.hpp"
@@ -26,6 +28,11 @@ namespace {
 bool shows_text(const engine::Object& object) {
     const auto* text = object.get<engine::Text>();
     return text && text->enabled() && !text->text.empty();
+}
+
+const kit::MapSystem* running_map(const engine::Object& object) {
+    const auto* map = object.get<kit::MapSystem>();
+    return map && map->is_active_and_enabled() ? map : nullptr;
 }
 
 bool has_own_text(const engine::Object& object) {
@@ -64,6 +71,10 @@ struct UiRenderer::State {
     }
 
     void draw_node(const UiNode& node) {
+        if (node.backdrop) {
+            batch.box(node.box, modal_backdrop_colour);
+            return;
+        }
         const engine::Object& object = *node.object;
         const ButtonState own_state = state_of(object);
         const bool dimmed = node.button_object && node.button_object != &object && state_of(*node.button_object) == ButtonState::disabled;
@@ -71,7 +82,10 @@ struct UiRenderer::State {
             if (!component->enabled()) continue;
             if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
                 const engine::Vec2 deflection = node.control == ControlKind::joystick ? router.joystick() : engine::Vec2{0, 0};
-                looks.paint({image, node.box, own_state, has_own_text(object), deflection});
+                // A running map fills the frame, so the frame's caption gives way to it.
+                const kit::MapSystem* map = running_map(object);
+                looks.paint({image, node.box, own_state, has_own_text(object) || map, deflection});
+                if (map) paint_minimap(batch, text, map->picture(), node.box);
             } else if (const auto* label = dynamic_cast<const engine::Text*>(component.get())) {
                 draw_text(object, *label, node.box, dimmed || own_state == ButtonState::disabled);
             }
@@ -81,7 +95,7 @@ struct UiRenderer::State {
     void draw_text(const engine::Object& object, const engine::Text& label, const engine::LayoutBox& box, bool dimmed) {
         if (label.text.empty()) return;
         engine::Color colour = label.color;
-        if (dimmed) colour.a *= 0.45f;
+        if (dimmed) colour.a *= disabled_text_alpha;
         const float size = static_cast<float>(label.font_size) * box.units.y;
         if (const auto* rect = object.get<engine::RectTransform>()) {
             text.block(fit_text(font, label.text, size, box.width(), box.height()), box, rect->text_align, colour);
@@ -157,7 +171,7 @@ std::optional<UiRect> UiRenderer::button_rect(engine::Application& app, std::str
     const State& s = *state_;
     if (s.width <= 0 || s.height <= 0) return std::nullopt;
     for (const UiNode& node : collect_ui(app.world(), s.width, s.height, app.time().unscaled_time())) {
-        if (node.object->name() != object_name || !node.object->get<engine::Button>() || !pressable(*node.object)) continue;
+        if (node.veiled || node.object->name() != object_name || !node.object->get<engine::Button>() || !pressable(*node.object)) continue;
         return UiRect{node.box.left, node.box.top, node.box.width(), node.box.height()};
     }
     return std::nullopt;

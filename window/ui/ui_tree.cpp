@@ -6,6 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/modal.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world.hpp"
 
@@ -35,15 +36,33 @@ engine::LayoutBox scaled_about_pivot(const engine::Object& object, engine::Layou
 
 class Collector {
 public:
-    Collector(float width, float height, double seconds) : screen_(engine::screen_box(width, height)), seconds_(seconds) {}
+    Collector(const engine::LayoutBox& area, float width, float height, engine::Object* top_modal, double seconds)
+        : area_(area), screen_(engine::screen_box(width, height)), top_modal_(top_modal), seconds_(seconds) {}
 
-    void canvas(engine::Object& root) { visit(root, screen_, nullptr); }
-    std::vector<UiNode> take() { return std::move(nodes_); }
+    void canvas(engine::Object& root) { visit(root, area_, nullptr, &nodes_); }
+    std::vector<UiNode> take() {
+        if (top_modal_ && !modal_nodes_.empty()) {
+            UiNode veil;
+            veil.object = top_modal_;
+            veil.box = screen_;
+            veil.blocks_pointer = true;
+            veil.backdrop = true;
+            for (UiNode& node : nodes_)
+                node.veiled = true;
+            nodes_.push_back(veil);
+            nodes_.insert(nodes_.end(), modal_nodes_.begin(), modal_nodes_.end());
+        }
+        return std::move(nodes_);
+    }
 
 private:
-    void visit(engine::Object& object, const engine::LayoutBox& parent, engine::Object* button_above) {
+    // `out` is where this object's nodes go: the screen's list, the top modal panel's, or
+    // nowhere for a modal panel that waits (its children are still walked, in case the top
+    // one lies inside it).
+    void visit(engine::Object& object, const engine::LayoutBox& parent, engine::Object* button_above, std::vector<UiNode>* out) {
         if (!object.active_in_hierarchy() || object.destroy_requested()) return;
         if (const auto* canvas = object.get<engine::Canvas>(); canvas && !canvas->enabled()) return;
+        if (const auto* modal = object.get<engine::Modal>(); modal && modal->enabled()) out = &object == top_modal_ ? &modal_nodes_ : nullptr;
         engine::LayoutBox box = engine::place_in(object, parent);
         if (const auto* animator = object.get<engine::Animator>()) {
             const float factor = animator_scale(*animator, seconds_);
@@ -55,16 +74,19 @@ private:
         node.object = &object;
         node.box = box;
         node.button_object = button && button->enabled() ? &object : button_above;
-        node.blocks_pointer = (image && image->enabled()) || (button && button->enabled());
+        node.blocks_pointer = (image && image->enabled() && image->blocks_pointer) || (button && button->enabled());
         if (image && image->enabled() && !image->runtime_sprite) node.control = sprite_look(image->sprite).control;
-        nodes_.push_back(node);
+        if (out) out->push_back(node);
         for (engine::Object* child : object.children())
-            visit(*child, box, node.button_object);
+            visit(*child, box, node.button_object, out);
     }
 
+    engine::LayoutBox area_;
     engine::LayoutBox screen_;
+    engine::Object* top_modal_;
     double seconds_;
     std::vector<UiNode> nodes_;
+    std::vector<UiNode> modal_nodes_;
 };
 
 void find_canvases(engine::Object& object, std::vector<engine::Object*>& out) {
@@ -91,7 +113,8 @@ std::vector<UiNode> collect_ui(const engine::World& world, float screen_width, f
     std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Object* a, const engine::Object* b) {
         return a->get<engine::Canvas>()->sort_order < b->get<engine::Canvas>()->sort_order;
     });
-    Collector collector(screen_width, screen_height, seconds);
+    const engine::LayoutBox area = engine::canvas_area(screen_width, screen_height, engine::screen_insets(world.app()));
+    Collector collector(area, screen_width, screen_height, engine::top_modal(world), seconds);
     for (engine::Object* canvas : canvases)
         collector.canvas(*canvas);
     return collector.take();

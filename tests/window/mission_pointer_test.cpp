@@ -1,0 +1,85 @@
+// The window build on a virtual display, played through the pointer: a quick click fires in a
+// mission, an ad that opens over the mission frees the pointer to click its close control (no
+// Tab needed) and the mission takes the pointer back without a jump of the view, and a quick
+// tap on the on-screen fire button fires.
+#include "app/child_process.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "virtual_display.hpp"
+#include "window/ui/overlays.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "report KEY VALUE KEY VALUE ..." lines of the run, in order.
+std::vector<std::map<std::string, std::string>> reports_of(const std::string& out) {
+    std::vector<std::map<std::string, std::string>> reports;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string verb, key, value;
+        if (!(words >> verb) || verb != "report") continue;
+        auto& report = reports.emplace_back();
+        while (words >> key >> value)
+            report[key] = value;
+    }
+    return reports;
+}
+
+int number(const std::map<std::string, std::string>& report, const std::string& key) {
+    const auto it = report.find(key);
+    if (it == report.end()) throw std::runtime_error("the report has no " + key);
+    return std::stoi(it->second);
+}
+
+TEST(MissionPointer, QuickClicksFireAndAnAdOverTheMissionClosesWithAClick) {
+    const std::optional<std::string> xvfb = test::VirtualDisplay::program();
+    if (!xvfb) GTEST_SKIP() << "skipped: Xvfb not installed";
+    const fs::path folder = fs::temp_directory_path() / ("zm-pointer-test-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string script = test::read_whole_file(fs::path(ZM_SOURCE_DIR) / "tests/window/fixtures/pointer_script.txt");
+    const engine::LayoutBox close = window::ad_close_box(engine::screen_box(1280, 720));
+    const std::string close_at =
+        std::to_string(static_cast<int>(close.centre().x)) + " " + std::to_string(static_cast<int>(close.centre().y));
+    for (auto at = script.find("{close}"); at != std::string::npos; at = script.find("{close}", at))
+        script.replace(at, 7, close_at);
+    std::ofstream(folder / "script.txt") << script;
+
+    test::VirtualDisplay display(*xvfb);
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    // Mesa and the X client library keep allocations for the life of the process.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto result = test::run_runner({"window", "--width", "1280", "--height", "720", "--data-dir", (folder / "data").string(),
+                                          "--script", (folder / "script.txt").string()});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    fs::remove_all(folder);
+
+    const auto reports = reports_of(result.out);
+    ASSERT_EQ(reports.size(), 5u) << result.out;
+    const auto& in_play = reports[0];
+    const auto& after_click = reports[1];
+    const auto& ad_up = reports[2];
+    const auto& ad_closed = reports[3];
+    const auto& after_tap = reports[4];
+    ASSERT_EQ(in_play.at("pointer"), "locked") << result.out;
+    ASSERT_EQ(in_play.at("ad"), "none") << "the menu's ad was not closed by its click\n" << result.out;
+    EXPECT_EQ(number(after_click, "magazine"), number(in_play, "magazine") - 1) << "the quick click fired no shot\n" << result.out;
+    ASSERT_EQ(ad_up.at("ad"), "up") << "no ad opened after the pause\n" << result.out;
+    EXPECT_EQ(ad_up.at("pointer"), "free") << result.out;
+    EXPECT_EQ(ad_closed.at("ad"), "none") << "a click on the close control left the ad up\n" << result.out;
+    EXPECT_EQ(ad_closed.at("pointer"), "locked") << "the mission did not take the pointer back\n" << result.out;
+    EXPECT_EQ(ad_closed.at("yaw"), after_click.at("yaw")) << "the view turned while the pointer was free\n" << result.out;
+    EXPECT_EQ(after_tap.at("pointer"), "free") << result.out;
+    EXPECT_EQ(number(after_tap, "magazine"), number(after_click, "magazine") - 1) << "the tap on FIRE fired no shot\n" << result.out;
+}
+
+} // namespace
