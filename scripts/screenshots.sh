@@ -29,35 +29,31 @@ display=":$(head -n1 "$work/display")"
 
 mkdir -p "$out"
 size="640 360"
-# Simulated seconds: the menu's loading panel takes 5, a level loads 2 after its button.
+# Simulated seconds: the menu's loading panel takes 5, a level loads 2 after its button. The menus
+# are clicked with the pointer as a person does; in the mission the computer player with a
+# person's limits plays through the same mouse and keys (--autoplay), so the run is won.
 cat >"$work/script.txt" <<SCRIPT
-at 6 press GDPRAcceptBtn
-at 6.3 press day1
-at 6.6 press PrivacyAcceptBtn
-at 7.5 screenshot $out/main_menu.png $size
-at 8 click-on PlayBtn
-at 9 screenshot $out/item_screen.png $size
-at 9.5 press ContinueBtn
-at 10 press Mode1Btn
-at 11 screenshot $out/level_selection.png $size
-at 11.5 press level_1
-at 22 press ok_btn
-# A first burst wakes the zombies of the street; they come for the player, who meets them.
-at 23 key-down mouse_left
-at 23.4 key-up mouse_left
-at 24 screenshot $out/mission_hud.png $size
-at 24.5 look 110 25
-at 25 key-down mouse_left
-at 30 screenshot $out/fight.png $size
-at 30.2 key-up mouse_left
-at 31 key escape
-at 32 screenshot $out/pause_panel.png $size
-at 33 press resume
-# Then they win, and the result screen comes up.
-at 60 screenshot $out/result_screen.png $size
-at 61 quit
+at 6 click-on GDPRAcceptBtn
+at 6.5 click-on PrivacyAcceptBtn
+at 7 click-on day1
+at 8 screenshot $out/main_menu.png $size
+at 8.5 click-on PlayBtn
+at 9.5 screenshot $out/item_screen.png $size
+at 10 click-on ContinueBtn
+at 10.5 click-on Mode1Btn
+at 11.5 screenshot $out/level_selection.png $size
+at 12 click-on level_1
+at 19.2 screenshot $out/mission_briefing.png $size
+# A hit, and a kill a few seconds later: the markers at the crosshair, the minimap beside.
+at 20.6 screenshot $out/mission_hud.png $size
+at 24.7 screenshot $out/fight.png $size
+at 26.5 key escape
+at 27 screenshot $out/pause_panel.png $size
+at 27.5 click-on resume
+at 72 screenshot $out/result_screen.png $size
+at 73 quit
 SCRIPT
 
 # The simulated ads' interstitials would cover the screens at moments of their own.
 DISPLAY="$display" SDL_AUDIODRIVER=dummy "$build/zombie-mission" window --width 1280 --height 720 --remote showAds=false \
-  --data-dir "$work/data" --script "$work/script.txt"
+  --data-dir "$work/data" --script "$work/script.txt" --autoplay

@@ -211,6 +211,7 @@ void GameWindow::step(double seconds) {
         const auto w = static_cast<float>(width), h = static_cast<float>(height);
         if (w > 0 && h > 0) hud->set_view(field_of_view_, h / engine::canvas_scale(w, h));
     }
+    ad_hold_.update(*app_);
     app_->frame(seconds);
     frames_.push(collector_.collect(*app_));
     update_mouse_mode();

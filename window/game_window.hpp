@@ -6,6 +6,7 @@
 #include "menus/display_settings.hpp"
 #include "window/fixed_step_clock.hpp"
 #include "window/input_mapping.hpp"
+#include "window/mission_controls.hpp"
 #include "window/render/draw_interpolation.hpp"
 #include "window/render/scene_collector.hpp"
 #include "window/render/scene_renderer.hpp"
@@ -107,6 +108,7 @@ private:
     DrawInterpolation frames_;
     InputMapping input_;
     bool focused_ = true;
+    AdHold ad_hold_;
     bool pointer_freed_ = false; // Tab in a mission: the pointer works the on-screen controls
     bool mouse_look_ = false;
     bool fire_from_pointer_ = false;

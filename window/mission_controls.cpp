@@ -65,4 +65,18 @@ void MissionControls::change_weapon(engine::Application& app) {
     if (auto* change = player ? player->object().get<weapon_change>() : nullptr) app.world().call_operation(*change, "gun_change");
 }
 
+void AdHold::update(engine::Application& app) {
+    const bool ad_up = platform::ads::simulated_ad_networks(app).overlay().has_value();
+    engine::Time& time = app.time();
+    if (ad_up && !holding_) {
+        if (!MissionControls::hud(app) || MissionControls::paused(app) || time.time_scale() == 0) return;
+        holding_ = true;
+        scale_before_ = time.time_scale();
+        time.set_time_scale(0);
+    } else if (!ad_up && holding_) {
+        holding_ = false;
+        if (time.time_scale() == 0 && !MissionControls::paused(app)) time.set_time_scale(scale_before_);
+    }
+}
+
 } // namespace window

@@ -30,4 +30,18 @@ public:
     static void change_weapon(engine::Application& app);
 };
 
+// On a phone a full-screen ad stops the game under it. In the window the mission's clock holds
+// while a simulated ad covers a mission in play, and goes on where it was when the ad closes;
+// a pause taken meanwhile is left to the pause panel.
+class AdHold {
+public:
+    // Before each step.
+    void update(engine::Application& app);
+    bool holding() const { return holding_; }
+
+private:
+    bool holding_ = false;
+    float scale_before_ = 1;
+};
+
 } // namespace window

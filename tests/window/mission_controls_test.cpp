@@ -86,6 +86,40 @@ TEST_F(MissionControlsTest, AFullScreenAdOverTheMissionTakesThePointerUntilItIsC
     EXPECT_TRUE(MissionControls::in_play(app));
 }
 
+// The window steps an AdHold before each frame: game time stands while the ad is up.
+TEST_F(MissionControlsTest, AFullScreenAdHoldsTheMissionUntilItClosesAndAPauseTakenMeanwhileStays) {
+    past_the_instructions();
+    auto& sims = platform::ads::simulated_ad_networks(app);
+    sims.set_auto_close(false);
+    sims.behaviour(platform::ads::AdNetwork::unity, platform::ads::AdKind::interstitial).fill = platform::ads::Fill::always;
+    platform::ads::UnityAds& unity = *sims.networks().unity;
+    unity.initialize("1234567");
+    window::AdHold hold;
+    const auto step = [&](double seconds) {
+        for (double t = 0; t < seconds; t += frame_seconds) {
+            hold.update(app);
+            app.frame(frame_seconds);
+        }
+    };
+    for (const bool pause_meanwhile : {false, true}) {
+        step(3);
+        ASSERT_TRUE(unity.is_ready());
+        unity.show();
+        step(0.1);
+        ASSERT_TRUE(hold.holding());
+        const double game_time = app.time().time();
+        step(2);
+        EXPECT_EQ(app.time().time(), game_time) << "the zombies wait while the ad covers them";
+        if (pause_meanwhile) MissionControls::back(app);
+        sims.close_overlay();
+        step(0.1);
+        EXPECT_FALSE(hold.holding());
+        EXPECT_EQ(MissionControls::paused(app), pause_meanwhile);
+        EXPECT_EQ(app.time().time_scale(), pause_meanwhile ? 0.0f : 1.0f);
+        if (!pause_meanwhile) EXPECT_GT(app.time().time(), game_time);
+    }
+}
+
 TEST_F(MissionControlsTest, TheInstructionsThePauseAndAnyModalPopupAreOverlays) {
     start(1, 1);
     EXPECT_TRUE(MissionControls::overlay_up(app)) << "the instruction panel";
