@@ -107,7 +107,7 @@ struct BrokenCase {
 std::vector<std::pair<std::string, std::string>> fan_out_templates() {
     std::vector<std::pair<std::string, std::string>> templates;
     for (int i = 0; i < 10; ++i) {
-        const std::string name = "t" + std::to_string(i);
+        const std::string name = std::string("t").append(std::to_string(i));
         std::string children;
         for (int child = 0; i < 9 && child < 10; ++child) {
             if (child > 0) children += ", ";

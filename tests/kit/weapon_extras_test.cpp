@@ -25,7 +25,7 @@ TEST_F(Blast, DamageFallsOffWithDistanceAndWeakHitsAreNotDealt) {
     const Case cases[] = {{0, 200}, {1.75f, 150}, {3.5f, 100}, {6.99f, 0}, {7.05f, 0}, {9, 0}};
     std::vector<test::HitTarget*> targets;
     for (const Case& c : cases)
-        targets.push_back(&target("t" + std::to_string(c.distance), {c.distance, 0, 0}));
+        targets.push_back(&target(std::string("t").append(std::to_string(c.distance)), {c.distance, 0, 0}));
     frames(1);
     const auto report = kit::explode(app, {0, 0, 0}, {});
     EXPECT_EQ(report.damaged, 3);

@@ -133,7 +133,7 @@ TEST_F(RemoteSettingsTest, EachGetterServesOnlyItsOwnKind) {
         }
         EXPECT_EQ(got, c.expected) << c.key;
         if (c.kind_found) {
-            EXPECT_EQ(lines_containing(app, "\"" + std::string(c.key) + "\" is " + c.kind_found), 1u) << c.key;
+            EXPECT_EQ(lines_containing(app, std::string(1, '"').append(c.key).append("\" is ").append(c.kind_found)), 1u) << c.key;
         } else {
             EXPECT_TRUE(app.log().recent().empty()) << c.key << ": " << app.log().recent().front().second;
         }

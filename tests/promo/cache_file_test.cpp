@@ -53,14 +53,17 @@ TEST(PromoCacheFile, TheSideFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
                                 " --gtest_filter=PromoCacheFile.ReplacesTheOldFileWholeAndLeavesNoSideFile >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    // The second write, the one that replaces a file: its calls come after the first rename.
+    // Two writes, each synced, renamed and its folder synced, in that order.
     std::istringstream calls(read_all(log));
     std::vector<std::string> seen;
     const std::string side = (data.path() / "Velmora_NativeAds.json.part").string();
+    // strace -y writes a descriptor as fd<path>.
+    std::string folder_descriptor(1, '<');
+    folder_descriptor.append(data.path().string()).push_back('>');
     for (std::string line; std::getline(calls, line);) {
         if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) {
             if (line.find(side) != std::string::npos) seen.push_back("sync side file");
-            else if (line.find("<" + data.path().string() + ">") != std::string::npos) seen.push_back("sync folder");
+            else if (line.find(folder_descriptor) != std::string::npos) seen.push_back("sync folder");
         } else if (line.find("rename") != std::string::npos && line.find(side) != std::string::npos) {
             seen.push_back("rename");
         }
