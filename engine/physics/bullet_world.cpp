@@ -39,6 +39,11 @@ Pose pose_of(const Object& object) {
     return {t.position(), t.rotation(), lossy_scale(object)};
 }
 
+PoseSource::Link link_of(const Object& object) {
+    const Transform& t = object.transform();
+    return {t.local_position(), t.local_rotation(), t.local_scale()};
+}
+
 btTransform collider_transform(const Pose& pose, const ColliderShape& shape) {
     return btTransform(to_bt(pose.rotation), to_bt(pose.position + pose.rotation * (shape.center * pose.scale)));
 }
@@ -209,6 +214,19 @@ void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, co
 
 } // namespace
 
+bool PoseSource::same(const Object& object) const {
+    std::size_t i = 0;
+    for (const Object* o = &object; o; o = o->parent(), ++i)
+        if (i == links.size() || !(links[i] == link_of(*o))) return false;
+    return i == links.size();
+}
+
+void PoseSource::take(const Object& object) {
+    links.clear();
+    for (const Object* o = &object; o; o = o->parent())
+        links.push_back(link_of(*o));
+}
+
 // ---- set-up ----------------------------------------------------------------------------
 
 BulletWorld::BulletWorld(Application& app)
@@ -374,6 +392,7 @@ void BulletWorld::build(ColliderEntry& entry) {
     entry.shape = collider.shape();
     entry.trigger = collider.is_trigger;
     entry.pose = pose_of(collider.object());
+    entry.source.forget();
     BodyEntry* body = nearest_body(collider);
     if (body && entry.shape.kind == ColliderShape::Kind::mesh) {
         entry.refused = true;
@@ -437,6 +456,7 @@ void BulletWorld::rebuild(BodyEntry& body) {
     body.motion = motion;
     body.mass = std::max(rigidbody.mass, smallest_mass);
     body.pose = pose_of(rigidbody.object());
+    body.source.forget();
     std::sort(body.solids.begin(), body.solids.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
 
     const Quat inverse_rotation = glm::inverse(body.pose.rotation);
@@ -452,6 +472,7 @@ void BulletWorld::rebuild(BodyEntry& body) {
             solid->bt_shape->setUserPointer(solid);
         }
         solid->pose = pose;
+        solid->source.forget();
         const Vec3 center = pose.position + pose.rotation * (solid->shape.center * pose.scale);
         children.push_back({inverse_rotation * (center - body.pose.position), inverse_rotation * pose.rotation});
     }
@@ -561,14 +582,20 @@ void BulletWorld::apply_settings(BodyEntry& body) {
 // ---- the step --------------------------------------------------------------------------
 
 void BulletWorld::sync_pose(BodyEntry& body) {
-    const Pose pose = pose_of(body.rigidbody->object());
-    if (pose == body.pose) return;
+    const Object& object = body.rigidbody->object();
+    if (body.source.same(object)) return;
+    const Pose pose = pose_of(object);
+    if (pose == body.pose) {
+        body.source.take(object);
+        return;
+    }
     if (pose.scale != body.pose.scale) {
         body.dirty = true;
         structure_dirty_ = true;
         return;
     }
     body.pose = pose;
+    body.source.take(object);
     btRigidBody& rb = *body.body;
     const btTransform transform(to_bt(pose.rotation), to_bt(pose.position + pose.rotation * body.center_of_mass));
     rb.setWorldTransform(transform);
@@ -580,7 +607,10 @@ void BulletWorld::sync_pose(BodyEntry& body) {
 }
 
 void BulletWorld::sync_pose(ColliderEntry& entry) {
-    const Pose pose = pose_of(owner_object(entry));
+    const Object& owner = owner_object(entry);
+    if (entry.source.same(owner)) return;
+    const Pose pose = pose_of(owner);
+    entry.source.take(owner);
     if (pose == entry.pose) return;
     btCollisionObject& object = *entry.object;
     const bool rescaled = pose.scale != entry.pose.scale;
@@ -653,6 +683,7 @@ void BulletWorld::write_back() {
         t.set_rotation(rotation);
         // What the transform reads back, so the next step does not take rounding for a move.
         body->pose = pose_of(body->rigidbody->object());
+        body->source.take(body->rigidbody->object());
     }
 }
 

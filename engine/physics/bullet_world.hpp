@@ -32,6 +32,21 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
+// The local transforms from an object up to its root when its pose was last worked out:
+// while they read the same, the pose is the same, and working it out again is skipped.
+struct PoseSource {
+    struct Link {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        bool operator==(const Link&) const = default;
+    };
+    std::vector<Link> links;
+    bool same(const Object& object) const;
+    void take(const Object& object);
+    void forget() { links.clear(); }
+};
+
 struct BodyEntry;
 
 struct ColliderEntry {
@@ -42,6 +57,7 @@ struct ColliderEntry {
     ColliderShape shape;
     bool trigger = false;
     Pose pose;
+    PoseSource source; // of `pose`, when it is known
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionShape> bt_shape;
     // Static colliders and triggers have a Bullet object of their own; a body's solid
@@ -64,6 +80,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> triggers;
     Vec3 center_of_mass{0, 0, 0}; // from the object's position, in world axes turned by its rotation
     Pose pose;
+    PoseSource source; // of `pose`, when it is known
     Motion motion = Motion::dynamic;
     float mass = 1;
     float drag = -1;
