@@ -136,3 +136,52 @@ TEST_F(TriggerBodies, ABallAsleepInsideStaysWithoutAnExit) {
 }
 
 } // namespace
+
+namespace {
+
+// How a visitor's ancestors are moved to take it into the zone; it never moves itself.
+struct AncestorMove {
+    const char* name;
+    bool grandparent; // the move is made on the grandparent rather than the parent
+    Vec3 position;
+    float turn; // degrees about y
+};
+
+class AncestorMoves : public test::PhysicsScene, public ::testing::WithParamInterface<AncestorMove> {
+protected:
+    engine::Object& zone = box("zone", {0, 0, 0}, {4, 4, 4}, true);
+    test::TriggerLog& zone_log = log_on(zone);
+};
+
+TEST_P(AncestorMoves, AVisitorCarriedByItsAncestorsEntersAndLeaves) {
+    const AncestorMove& c = GetParam();
+    // The visitor sits 10 m along x from its parent, which stands at the origin of its own parent.
+    auto top = world.make_detached("top");
+    top->transform().set_position({0, 0, 0});
+    auto middle = world.make_detached("middle", top.get());
+    auto visitor = world.make_detached("visitor", middle.get());
+    visitor->transform().set_local_position({10, 0, 0});
+    visitor->add<engine::BoxCollider>();
+    visitor->add<engine::Rigidbody>().is_kinematic = true;
+    engine::Object& root = world.attach(std::move(top));
+    engine::Object& mover = c.grandparent ? root : *root.children().front();
+    steps(2);
+    EXPECT_TRUE(zone_log.events.empty());
+
+    mover.transform().set_local_position(c.position);
+    mover.transform().set_local_rotation(glm::angleAxis(glm::radians(c.turn), Vec3(0, 1, 0)));
+    steps(1);
+    mover.transform().set_local_position({0, 0, 0});
+    mover.transform().set_local_rotation(engine::Quat(1, 0, 0, 0));
+    steps(1);
+    EXPECT_EQ(zone_log.events, (std::vector<std::string>{"enter visitor", "exit visitor"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Carried, AncestorMoves,
+                         ::testing::Values(AncestorMove{"parent_moves", false, {-10, 0, 0}, 0},
+                                           AncestorMove{"parent_turns", false, {0, 0, 10}, 90},
+                                           AncestorMove{"grandparent_moves", true, {-10, 0, 0}, 0},
+                                           AncestorMove{"grandparent_turns", true, {0, 0, 10}, 90}),
+                         [](const ::testing::TestParamInfo<AncestorMove>& info) { return std::string(info.param.name); });
+
+} // namespace
