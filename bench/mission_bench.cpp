@@ -15,9 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -80,14 +82,15 @@ void BM_MissionBusiestFrame(benchmark::State& state) {
     kit::FPSPlayer& player = busiest_moment(app);
     const Vec3 start = player.transform().position();
     int frame = 0;
-    double slowest = 0;
+    std::vector<double> frame_ms;
+    frame_ms.reserve(hunt_frames);
     for (auto _ : state) {
         kit::PlayerCommand command;
         command.move_towards = lap_point(start, frame);
         player.drive(command);
         const auto begin = std::chrono::steady_clock::now();
         app.frame(frame_seconds);
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         ++frame;
     }
     int hunting = 0;
@@ -104,7 +107,9 @@ void BM_MissionBusiestFrame(benchmark::State& state) {
     state.counters["hunting"] = hunting;
     state.counters["running"] = running;
     state.counters["agents"] = agents;
-    state.counters["slowest_ms"] = slowest;
+    std::sort(frame_ms.begin(), frame_ms.end());
+    state.counters["median_ms"] = frame_ms.empty() ? 0 : frame_ms[frame_ms.size() / 2];
+    state.counters["slowest_ms"] = frame_ms.empty() ? 0 : frame_ms.back();
     if (app.scenes().active() != "game_play") state.SkipWithError("the mission ended during the measurement");
 }
 BENCHMARK(BM_MissionBusiestFrame)->Iterations(hunt_frames)->Unit(benchmark::kMicrosecond);

@@ -162,7 +162,12 @@ void BM_EngineAgents(benchmark::State& state) {
     state.counters["frame_us"] = benchmark::Counter(seconds * 1e6 / (static_cast<double>(frames) * state.iterations()));
     state.counters["enters"] = benchmark::Counter(static_cast<double>(enters));
 }
-BENCHMARK(BM_EngineAgents)->Args({100, 600})->Args({1000, 600})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAgents)
+    ->Args({100, 600})
+    ->Args({1000, 600})
+    ->Args({4000, 300})
+    ->Args({10000, 150})
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the bare Bullet loop --------------------------------------------------------------
 
@@ -280,6 +285,11 @@ void BM_BareBulletAgents(benchmark::State& state) {
     state.counters["frame_us"] = benchmark::Counter(seconds * 1e6 / (static_cast<double>(frames) * state.iterations()));
     state.counters["enters"] = benchmark::Counter(static_cast<double>(enters));
 }
-BENCHMARK(BM_BareBulletAgents)->Args({100, 600})->Args({1000, 600})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBulletAgents)
+    ->Args({100, 600})
+    ->Args({1000, 600})
+    ->Args({4000, 300})
+    ->Args({10000, 150})
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

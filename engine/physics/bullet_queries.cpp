@@ -18,6 +18,10 @@ bool accepts(const ColliderEntry* entry, LayerMask mask, bool triggers) {
            (triggers || !entry->trigger);
 }
 
+bool queryable(const btBroadphaseProxy* proxy, LayerMask mask, bool triggers) {
+    return BulletWorld::queryable(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+}
+
 int child_index(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
@@ -29,6 +33,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
         hit = entry;
         return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
     }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy, mask, triggers); }
     const BulletWorld& world;
     LayerMask mask;
     bool triggers;
@@ -51,6 +56,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
         hits.push_back({entry, result.m_hitFraction, normal});
         return m_closestHitFraction;
     }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy, mask, triggers); }
     const BulletWorld& world;
     LayerMask mask;
     bool triggers;
@@ -66,6 +72,7 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
         hit = entry;
         return ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
     }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy, mask, triggers); }
     const BulletWorld& world;
     LayerMask mask;
     bool triggers;
@@ -82,6 +89,7 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
         if (accepts(entry, mask, triggers)) found.push_back(entry);
         return 0;
     }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy, mask, triggers); }
     const BulletWorld& world;
     const btCollisionObject& probe;
     LayerMask mask;
@@ -116,6 +124,13 @@ void add_box(StaticGeometry& out, const Mat4& to_world, const Vec3& center, cons
 }
 
 } // namespace
+
+bool BulletWorld::queryable(const btCollisionObject& object, LayerMask mask, bool triggers) {
+    if (object.getUserIndex() == collider_tag) return accepts(static_cast<const ColliderEntry*>(object.getUserPointer()), mask, triggers);
+    if (object.getUserIndex() != body_tag) return false;
+    const auto& solids = static_cast<const BodyEntry*>(object.getUserPointer())->solids;
+    return std::any_of(solids.begin(), solids.end(), [&](const ColliderEntry* entry) { return accepts(entry, mask, triggers); });
+}
 
 std::optional<RaycastHit> BulletWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance, LayerMask mask,
                                                bool triggers) {
@@ -193,6 +208,7 @@ void BulletWorld::ignore(Collider& a, Collider& b, bool ignore) {
         std::erase(b.ignored_, &a);
     }
     flush();
+    install_filter();
     for (Collider* side : {&a, &b}) {
         ColliderEntry* entry = side->entry_;
         if (!entry || entry->pending || entry->refused) continue;

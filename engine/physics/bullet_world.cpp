@@ -4,6 +4,7 @@
 
 #include "engine/log.hpp"
 #include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/convex_overlap.hpp"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -15,8 +16,6 @@ namespace engine::physics_detail {
 
 namespace {
 
-constexpr int collider_tag = 1;
-constexpr int body_tag = 2;
 constexpr float sleep_linear_threshold = 0.2f;
 constexpr float sleep_angular_threshold = 0.2f;
 constexpr float smallest_extent = 1e-3f;
@@ -38,6 +37,11 @@ Vec3 lossy_scale(const Object& object) {
 Pose pose_of(const Object& object) {
     const Transform& t = object.transform();
     return {t.position(), t.rotation(), lossy_scale(object)};
+}
+
+PoseSource::Link link_of(const Object& object) {
+    const Transform& t = object.transform();
+    return {t.local_position(), t.local_rotation(), t.local_scale()};
 }
 
 btTransform collider_transform(const Pose& pose, const ColliderShape& shape) {
@@ -139,10 +143,9 @@ bool all_ignored(const Side& a, const Side& b) {
 }
 
 // Broadphase groups name the kind of a Bullet object, so that most pairs that can neither
-// push each other nor make a trigger event are refused by a bit test. The query bit lets
-// rays and overlaps see every object.
+// push each other nor make a trigger event are refused by the broadphase's own bit test.
+// Queries choose their objects themselves and do not look at these bits.
 namespace groups {
-constexpr int query = btBroadphaseProxy::DefaultFilter;
 constexpr int static_solid = 1 << 6;
 constexpr int static_trigger = 1 << 7;
 constexpr int kinematic_solid = 1 << 8;
@@ -195,7 +198,34 @@ bool child_shapes_collide(const btCollisionShape* a, const btCollisionShape* b) 
 
 Object& owner_object(const ColliderEntry& entry) { return entry.collider->object(); }
 
+// Trigger pairs skip Bullet's contact generation: they only need to know whether they overlap.
+void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool a_is_trigger = is_trigger(a);
+    if (a_is_trigger != is_trigger(b) && !pair.m_algorithm) {
+        const btCollisionObject& trigger = a_is_trigger ? *a : *b;
+        const btCollisionObject& other = a_is_trigger ? *b : *a;
+        BulletWorld& world = *static_cast<const ColliderEntry*>(trigger.getUserPointer())->owner;
+        if (world.sense(trigger, other, dispatcher.needsCollision(a, b))) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 } // namespace
+
+bool PoseSource::same(const Object& object) const {
+    std::size_t i = 0;
+    for (const Object* o = &object; o; o = o->parent(), ++i)
+        if (i == links.size() || !(links[i] == link_of(*o))) return false;
+    return i == links.size();
+}
+
+void PoseSource::take(const Object& object) {
+    links.clear();
+    for (const Object* o = &object; o; o = o->parent())
+        links.push_back(link_of(*o));
+}
 
 // ---- set-up ----------------------------------------------------------------------------
 
@@ -205,7 +235,7 @@ BulletWorld::BulletWorld(Application& app)
     world_.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders move rarely: their bounds are refreshed when they do, not every step.
     world_.setForceUpdateAllAabbs(false);
-    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    dispatcher_.setNearCallback(&near_callback);
     gCompoundChildShapePairCallback = &child_shapes_collide;
     gCompoundCompoundChildShapePairCallback = &child_shapes_collide;
 }
@@ -362,6 +392,7 @@ void BulletWorld::build(ColliderEntry& entry) {
     entry.shape = collider.shape();
     entry.trigger = collider.is_trigger;
     entry.pose = pose_of(collider.object());
+    entry.source.forget();
     BodyEntry* body = nearest_body(collider);
     if (body && entry.shape.kind == ColliderShape::Kind::mesh) {
         entry.refused = true;
@@ -376,6 +407,7 @@ void BulletWorld::build(ColliderEntry& entry) {
     if (!body) {
         add_own_object(entry);
     } else if (entry.trigger) {
+        install_filter();
         body->triggers.push_back(&entry);
         add_own_object(entry);
     } else {
@@ -424,6 +456,7 @@ void BulletWorld::rebuild(BodyEntry& body) {
     body.motion = motion;
     body.mass = std::max(rigidbody.mass, smallest_mass);
     body.pose = pose_of(rigidbody.object());
+    body.source.forget();
     std::sort(body.solids.begin(), body.solids.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
 
     const Quat inverse_rotation = glm::inverse(body.pose.rotation);
@@ -439,6 +472,7 @@ void BulletWorld::rebuild(BodyEntry& body) {
             solid->bt_shape->setUserPointer(solid);
         }
         solid->pose = pose;
+        solid->source.forget();
         const Vec3 center = pose.position + pose.rotation * (solid->shape.center * pose.scale);
         children.push_back({inverse_rotation * (center - body.pose.position), inverse_rotation * pose.rotation});
     }
@@ -516,7 +550,7 @@ BulletWorld::Filter BulletWorld::filter_of(const btCollisionObject& object) cons
         kind = body.motion == Motion::kinematic ? groups::kinematic_solid : groups::dynamic_solid;
         ignores = std::any_of(body.solids.begin(), body.solids.end(), [](const ColliderEntry* e) { return has_ignores(*e); });
     }
-    return {groups::query | kind | (ignores ? groups::has_ignores : 0), groups::query | groups::partners(kind)};
+    return {kind | (ignores ? groups::has_ignores : 0), groups::partners(kind)};
 }
 
 void BulletWorld::refresh_filter(btCollisionObject& object) {
@@ -548,14 +582,20 @@ void BulletWorld::apply_settings(BodyEntry& body) {
 // ---- the step --------------------------------------------------------------------------
 
 void BulletWorld::sync_pose(BodyEntry& body) {
-    const Pose pose = pose_of(body.rigidbody->object());
-    if (pose == body.pose) return;
+    const Object& object = body.rigidbody->object();
+    if (body.source.same(object)) return;
+    const Pose pose = pose_of(object);
+    if (pose == body.pose) {
+        body.source.take(object);
+        return;
+    }
     if (pose.scale != body.pose.scale) {
         body.dirty = true;
         structure_dirty_ = true;
         return;
     }
     body.pose = pose;
+    body.source.take(object);
     btRigidBody& rb = *body.body;
     const btTransform transform(to_bt(pose.rotation), to_bt(pose.position + pose.rotation * body.center_of_mass));
     rb.setWorldTransform(transform);
@@ -567,7 +607,10 @@ void BulletWorld::sync_pose(BodyEntry& body) {
 }
 
 void BulletWorld::sync_pose(ColliderEntry& entry) {
-    const Pose pose = pose_of(owner_object(entry));
+    const Object& owner = owner_object(entry);
+    if (entry.source.same(owner)) return;
+    const Pose pose = pose_of(owner);
+    entry.source.take(owner);
     if (pose == entry.pose) return;
     btCollisionObject& object = *entry.object;
     const bool rescaled = pose.scale != entry.pose.scale;
@@ -640,6 +683,7 @@ void BulletWorld::write_back() {
         t.set_rotation(rotation);
         // What the transform reads back, so the next step does not take rounding for a move.
         body->pose = pose_of(body->rigidbody->object());
+        body->source.take(body->rigidbody->object());
     }
 }
 
@@ -654,6 +698,7 @@ void BulletWorld::step(float seconds) {
     sync_transforms();
     free_retired();
     apply_forces();
+    sensed_.clear();
     world_.stepSimulation(seconds, 0, seconds);
     write_back();
     update_pairs();
@@ -679,8 +724,59 @@ bool BulletWorld::ignored(const ColliderEntry& a, const ColliderEntry& b) {
     return !list.empty() && std::find(list.begin(), list.end(), b.collider) != list.end();
 }
 
+void BulletWorld::install_filter() {
+    if (filter_installed_) return;
+    filter_installed_ = true;
+    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+bool BulletWorld::sense(const btCollisionObject& trigger_object, const btCollisionObject& other_object, bool needed) {
+    auto& trigger = *static_cast<ColliderEntry*>(trigger_object.getUserPointer());
+    if (!trigger_object.getCollisionShape()->isConvex()) return false;
+    const auto& trigger_shape = *static_cast<const btConvexShape*>(trigger_object.getCollisionShape());
+    const btCollisionShape* shape = other_object.getCollisionShape();
+    const btCompoundShape* compound = nullptr;
+    ColliderEntry* single = nullptr;
+    if (other_object.getUserIndex() == collider_tag) {
+        if (!shape->isConvex()) return false;
+        single = static_cast<ColliderEntry*>(other_object.getUserPointer());
+    } else if (other_object.getUserIndex() == body_tag) {
+        const auto& body = *static_cast<const BodyEntry*>(other_object.getUserPointer());
+        if (body.solids.empty()) return true; // an empty shape touches nothing
+        if (shape->isCompound()) {
+            compound = static_cast<const btCompoundShape*>(shape);
+            if (compound->getNumChildShapes() != static_cast<int>(body.solids.size())) return false;
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                if (!compound->getChildShape(i)->isConvex()) return false;
+        } else {
+            if (!shape->isConvex() || body.solids.size() != 1) return false;
+            single = body.solids[0];
+        }
+    } else {
+        return false;
+    }
+    auto test = [&](ColliderEntry& other, const btCollisionShape& other_shape, const btTransform& pose) {
+        if (ignored(trigger, other)) return;
+        const TriggerPair pair{&trigger, &other};
+        // Neither side is awake: the pair stays as the last step found it.
+        const bool overlap = needed ? convex_shapes_touch(trigger_shape, trigger_object.getWorldTransform(),
+                                                          static_cast<const btConvexShape&>(other_shape), pose)
+                                    : std::binary_search(pairs_.begin(), pairs_.end(), pair, pair_less);
+        if (overlap) sensed_.push_back(pair);
+    };
+    if (single) {
+        test(*single, *shape, other_object.getWorldTransform());
+        return true;
+    }
+    const auto& body = *static_cast<const BodyEntry*>(other_object.getUserPointer());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        test(*body.solids[i], *compound->getChildShape(i), other_object.getWorldTransform() * compound->getChildTransform(i));
+    return true;
+}
+
 void BulletWorld::update_pairs() {
-    std::vector<TriggerPair> now;
+    std::vector<TriggerPair> now = std::move(sensed_);
+    sensed_.clear();
     const int manifolds = dispatcher_.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);

@@ -20,12 +20,31 @@ namespace engine::physics_detail {
 
 enum class Motion { fixed, kinematic, dynamic };
 
+// What a Bullet object's user pointer is: a ColliderEntry or a BodyEntry.
+inline constexpr int collider_tag = 1;
+inline constexpr int body_tag = 2;
+
 // An object's world pose as the physics world last saw it.
 struct Pose {
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1, 1, 1};
     bool operator==(const Pose&) const = default;
+};
+
+// The local transforms from an object up to its root when its pose was last worked out:
+// while they read the same, the pose is the same, and working it out again is skipped.
+struct PoseSource {
+    struct Link {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        bool operator==(const Link&) const = default;
+    };
+    std::vector<Link> links;
+    bool same(const Object& object) const;
+    void take(const Object& object);
+    void forget() { links.clear(); }
 };
 
 struct BodyEntry;
@@ -38,6 +57,7 @@ struct ColliderEntry {
     ColliderShape shape;
     bool trigger = false;
     Pose pose;
+    PoseSource source; // of `pose`, when it is known
     std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionShape> bt_shape;
     // Static colliders and triggers have a Bullet object of their own; a body's solid
@@ -60,6 +80,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> triggers;
     Vec3 center_of_mass{0, 0, 0}; // from the object's position, in world axes turned by its rotation
     Pose pose;
+    PoseSource source; // of `pose`, when it is known
     Motion motion = Motion::dynamic;
     float mass = 1;
     float drag = -1;
@@ -142,6 +163,11 @@ public:
     static bool ignored(const ColliderEntry& a, const ColliderEntry& b);
     static bool has_ignores(const ColliderEntry& entry);
     ColliderEntry* resolve(const btCollisionObject* object, int child) const;
+    // Whether a query on `mask` can report anything of the object, before its shape is tested.
+    static bool queryable(const btCollisionObject& object, LayerMask mask, bool triggers);
+    // For the dispatcher: records which colliders of `other` the trigger overlaps, without a
+    // contact manifold; false leaves the pair to Bullet's own collision algorithms.
+    bool sense(const btCollisionObject& trigger, const btCollisionObject& other, bool needed);
 
 private:
     void make_pending(ColliderEntry& entry);
@@ -171,6 +197,9 @@ private:
     // Takes the constraints off a body that is rebuilt or leaves; they are built again on the next flush.
     void release_joints(BodyEntry& body);
     void report(JointEntry& entry, const std::string& problem);
+    // The pair filter is only needed once a body carries a trigger or a collider ignores another;
+    // until then the broadphase's own bit test decides.
+    void install_filter();
 
     Application& app_;
     btDefaultCollisionConfiguration configuration_;
@@ -186,11 +215,13 @@ private:
     std::vector<BodyEntry*> write_order_; // parents before children
     std::vector<TriggerPair> pairs_;      // by trigger, then other, in join order
     std::vector<TriggerEvent> events_;
+    std::vector<TriggerPair> sensed_; // trigger overlaps found in this step's collision pass
     std::uint64_t next_id_ = 1;
     std::uint64_t steps_ = 0;
     bool structure_dirty_ = false;
     bool write_order_dirty_ = false;
     bool has_retired_ = false;
+    bool filter_installed_ = false;
 };
 
 } // namespace engine::physics_detail
