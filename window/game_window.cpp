@@ -55,7 +55,7 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
     window_ = std::make_unique<SdlWindow>("Zombie Mission", WindowShape{options_.width.value_or(settings.window.width),
                                                                        options_.height.value_or(settings.window.height),
                                                                        options_.fullscreen.value_or(settings.fullscreen), vsync,
-                                                                       size_from_settings});
+                                                                       size_from_settings, options_.gles});
     if (const std::optional<menus::WindowSize> room = window_->room()) menus::set_window_room(*app_, *room);
     audio_ = std::make_unique<SdlAudioBackend>();
     renderer_ = std::make_unique<SceneRenderer>();

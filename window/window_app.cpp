@@ -9,6 +9,7 @@
 #include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/png_codec.hpp"
 #include "window/frame_readback.hpp"
+#include "window/gl.hpp"
 #include "window/game_window.hpp"
 #include "window/window_options.hpp"
 #include "window/window_script.hpp"
@@ -21,6 +22,12 @@
 namespace window {
 
 namespace {
+
+// What the driver says the context is, e.g. "OpenGL ES 3.2 Mesa ..." for an ES one.
+std::string gl_version() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version ? version : "an OpenGL of unknown version";
+}
 
 constexpr int exit_ok = 0;
 constexpr int exit_failed = 1;
@@ -199,7 +206,8 @@ int play(GameWindow& game, const WindowOptions& options, std::vector<ScriptActio
         game.present();
         game.rest_while_hidden();
         if (first_frame && options.verbose)
-            out << "first frame drawn " << static_cast<int>(seconds_between(options.launched, Clock::now()) * 1000 + 0.5) << " ms after launch\n";
+            out << "first frame drawn " << static_cast<int>(seconds_between(options.launched, Clock::now()) * 1000 + 0.5)
+                << " ms after launch, on " << gl_version() << "\n";
         first_frame = false;
     }
     game.finish();
