@@ -81,6 +81,8 @@ void GameWindow::apply_settings() {
     field_of_view_ = options_.field_of_view.value_or(static_cast<float>(settings.field_of_view));
     input_.set_look({settings.mouse_sensitivity(), settings.invert_look});
     audio_->set_master_volume(settings.master_volume());
+    engine::safe_area(*app_) = {static_cast<float>(settings.safe_left), static_cast<float>(settings.safe_top),
+                                static_cast<float>(settings.safe_right)};
     // A size or mode given on the command line holds for the run.
     if (applied_ && !options_.fullscreen && applied_->fullscreen != settings.fullscreen) window_->set_fullscreen(settings.fullscreen);
     if (applied_ && !options_.width && !options_.height && applied_->window != settings.window)
