@@ -54,6 +54,7 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
                                     ->check(CLI::Range(40.0, 110.0));
     command.add_option("--remote", args.remote_values, "A remote setting over the bundled ones, e.g. showAds=false (VALUE as JSON when it parses)")
         ->type_name("KEY=VALUE");
+    command.add_flag("--gles", o.gles, "Draw on an OpenGL ES 3.0 context, as a phone does, instead of desktop OpenGL 3.3 core");
     command.add_flag("--verbose", o.verbose, "Print the engine's info log lines and the start-up time");
     command.add_flag("--autoplay", args.autoplay, "In a mission, let the computer player with a person's limits play (for demos and screenshots)");
     command.add_flag("--bench", args.run_bench, "Measure frames per second at the busiest moment of a level instead of playing");

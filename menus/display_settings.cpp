@@ -34,6 +34,9 @@ DisplaySettings read_display_settings(const engine::KeyValueStore& store) {
     s.window.height = std::clamp(settings_keys::window_height.get(store), S::min_window_side, S::max_window_side);
     s.master_volume_percent = std::clamp(settings_keys::master_volume.get(store), 0, 100);
     s.minimap_north_up = settings_keys::minimap_north_up.get(store) != 0;
+    s.safe_left = std::clamp(settings_keys::safe_left.get(store), 0, S::max_safe_inset);
+    s.safe_top = std::clamp(settings_keys::safe_top.get(store), 0, S::max_safe_inset);
+    s.safe_right = std::clamp(settings_keys::safe_right.get(store), 0, S::max_safe_inset);
     return s;
 }
 
@@ -46,6 +49,9 @@ void save_display_settings(engine::KeyValueStore& store, const DisplaySettings& 
     settings_keys::window_height.set(store, s.window.height);
     settings_keys::master_volume.set(store, s.master_volume_percent);
     settings_keys::minimap_north_up.set(store, s.minimap_north_up ? 1 : 0);
+    settings_keys::safe_left.set(store, s.safe_left);
+    settings_keys::safe_top.set(store, s.safe_top);
+    settings_keys::safe_right.set(store, s.safe_right);
 }
 
 } // namespace menus

@@ -32,10 +32,14 @@ struct DisplaySettings {
     WindowSize window{1280, 720};
     int master_volume_percent = 100;
     bool minimap_north_up = false; // else the minimap turns with the player
+    // What a phone's notch or rounded corners take from the left, top and right edges, in canvas
+    // units (pixels of a 720-high screen); the UI keeps every control and text inside the rest.
+    int safe_left = 0, safe_top = 0, safe_right = 0;
 
     static constexpr int min_mouse_sensitivity = 10, max_mouse_sensitivity = 300;
     static constexpr int min_field_of_view = 50, max_field_of_view = 110;
     static constexpr int min_window_side = 320, max_window_side = 7680;
+    static constexpr int max_safe_inset = 160;
 
     float mouse_sensitivity() const { return static_cast<float>(mouse_sensitivity_percent) / 100.0f; }
     float master_volume() const { return static_cast<float>(master_volume_percent) / 100.0f; }
@@ -51,6 +55,9 @@ inline const store_keys::IntKey window_width{"settings_window_width", 1280};
 inline const store_keys::IntKey window_height{"settings_window_height", 720};
 inline const store_keys::IntKey master_volume{"settings_master_volume", 100}; // percent
 inline const store_keys::IntKey minimap_north_up{std::string(kit::map_north_up_setting), 0};
+inline const store_keys::IntKey safe_left{"settings_safe_left", 0};
+inline const store_keys::IntKey safe_top{"settings_safe_top", 0};
+inline const store_keys::IntKey safe_right{"settings_safe_right", 0};
 } // namespace settings_keys
 
 // The largest window the display has room for (its usable area less the window's frame). The

@@ -208,7 +208,7 @@ engine::Texture SoftwareUiFrame::capture(engine::Application& app) {
     });
     Painter painter(frame);
     const engine::LayoutBox screen =
-        engine::canvas_area(static_cast<float>(width_), static_cast<float>(height_), engine::screen_insets(app));
+        engine::canvas_area(static_cast<float>(width_), static_cast<float>(height_), engine::layout_insets(app));
     Walk walk{painter, looks_, engine::top_modal(app.world())};
     for (const engine::Object* canvas : canvases)
         walk.draw(*canvas, screen);

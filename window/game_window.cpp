@@ -55,7 +55,7 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
     window_ = std::make_unique<SdlWindow>("Zombie Mission", WindowShape{options_.width.value_or(settings.window.width),
                                                                        options_.height.value_or(settings.window.height),
                                                                        options_.fullscreen.value_or(settings.fullscreen), vsync,
-                                                                       size_from_settings});
+                                                                       size_from_settings, options_.gles});
     if (const std::optional<menus::WindowSize> room = window_->room()) menus::set_window_room(*app_, *room);
     audio_ = std::make_unique<SdlAudioBackend>();
     renderer_ = std::make_unique<SceneRenderer>();
@@ -81,6 +81,8 @@ void GameWindow::apply_settings() {
     field_of_view_ = options_.field_of_view.value_or(static_cast<float>(settings.field_of_view));
     input_.set_look({settings.mouse_sensitivity(), settings.invert_look});
     audio_->set_master_volume(settings.master_volume());
+    engine::safe_area(*app_) = {static_cast<float>(settings.safe_left), static_cast<float>(settings.safe_top),
+                                static_cast<float>(settings.safe_right)};
     // A size or mode given on the command line holds for the run.
     if (applied_ && !options_.fullscreen && applied_->fullscreen != settings.fullscreen) window_->set_fullscreen(settings.fullscreen);
     if (applied_ && !options_.width && !options_.height && applied_->window != settings.window)
@@ -111,7 +113,12 @@ bool GameWindow::poll_events() {
             if (event.key.repeat) break;
             if (const auto key = device_key_of_scancode(event.key.keysym.scancode)) input_.key(*key, event.type == SDL_KEYDOWN);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handle_finger(event); break;
         case SDL_MOUSEMOTION:
+            // SDL also sends a finger as the mouse; the finger's own events carry it.
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             if (mouse_look_) {
                 input_.mouse_moved(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
             } else {
@@ -121,7 +128,9 @@ bool GameWindow::poll_events() {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: handle_pointer(event); break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID) handle_pointer(event);
+            break;
         case SDL_MOUSEWHEEL:
             if (MissionControls::in_play(*app_)) input_.wheel(static_cast<float>(event.wheel.y));
             break;
@@ -139,6 +148,7 @@ void GameWindow::handle_window_event(const SDL_Event& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         focused_ = false;
         input_.release_all();
+        look_fingers_.clear();
         // Switching away from the game is the phone's home button: the mission pauses.
         MissionControls::pause(*app_);
         update_mouse_mode();
@@ -166,6 +176,60 @@ void GameWindow::handle_pointer(const SDL_Event& event) {
         return;
     }
     input_.key(*key, false);
+}
+
+// Each finger is a pointer of its own: on a control or a button it works that (the joystick's
+// thumb keeps steering wherever it slides); elsewhere on the right half of a mission in play it
+// looks around, at the mouse's sensitivity.
+void GameWindow::handle_finger(const SDL_Event& event) {
+    int width = 0, height = 0;
+    drawable_size(width, height);
+    const float x = event.tfinger.x * static_cast<float>(width), y = event.tfinger.y * static_cast<float>(height);
+    const std::int64_t finger = event.tfinger.fingerId;
+    const auto looking = look_fingers_.find(finger);
+    switch (event.type) {
+    case SDL_FINGERDOWN:
+        if (looking != look_fingers_.end()) look_fingers_.erase(looking);
+        ui_->pointer_moved(*app_, x, y, finger);
+        if (ui_->pointer_pressed(*app_, x, y, finger)) return;
+        if (MissionControls::in_play(*app_) && x >= static_cast<float>(width) / 2) look_fingers_[finger] = {x, y};
+        return;
+    case SDL_FINGERMOTION:
+        if (looking == look_fingers_.end()) {
+            ui_->pointer_moved(*app_, x, y, finger);
+            return;
+        }
+        input_.mouse_moved(x - looking->second.x, y - looking->second.y);
+        looking->second = {x, y};
+        touch_travel_ = true;
+        return;
+    case SDL_FINGERUP:
+        if (looking != look_fingers_.end()) {
+            look_fingers_.erase(looking);
+            return;
+        }
+        ui_->pointer_released(*app_, x, y, finger);
+        return;
+    default: return;
+    }
+}
+
+void GameWindow::send_finger(FingerChange change, std::int64_t finger, engine::Vec2 at, engine::Vec2 travel) {
+    int width = 0, height = 0;
+    drawable_size(width, height);
+    const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+    SDL_Event event{};
+    event.type = change == FingerChange::down ? SDL_FINGERDOWN : change == FingerChange::move ? SDL_FINGERMOTION : SDL_FINGERUP;
+    event.tfinger.timestamp = SDL_GetTicks();
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = at.x / w;
+    event.tfinger.y = at.y / h;
+    event.tfinger.dx = travel.x / w;
+    event.tfinger.dy = travel.y / h;
+    event.tfinger.pressure = change == FingerChange::up ? 0.0f : 1.0f;
+    event.tfinger.windowID = SDL_GetWindowID(window_->handle());
+    SDL_PushEvent(&event);
 }
 
 void GameWindow::pointer_down(float x, float y) {
@@ -200,7 +264,10 @@ void GameWindow::to_pixels(float& x, float& y) const {
 }
 
 void GameWindow::step(double seconds) {
-    const WindowRequests requests = input_.apply(app_->input(), seconds, mouse_look_);
+    // A finger looks around even while the mouse pointer is free.
+    const bool look = mouse_look_ || (touch_travel_ && MissionControls::in_play(*app_));
+    touch_travel_ = false;
+    const WindowRequests requests = input_.apply(app_->input(), seconds, look);
     if (requests.toggle_pointer && MissionControls::hud(*app_)) pointer_freed_ = !pointer_freed_;
     if (requests.back) MissionControls::back(*app_);
     if (requests.change_weapon) MissionControls::change_weapon(*app_);

@@ -14,6 +14,8 @@
 #include "window/window_options.hpp"
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -67,6 +69,10 @@ public:
     // A pointer press and its release, in frame pixels, through the UI as a real click goes.
     void pointer_down(float x, float y);
     void pointer_up(float x, float y);
+    // A touch screen's finger event at frame pixels, put in the window's event queue for the
+    // next poll as the touch screen would put it.
+    enum class FingerChange { down, move, up };
+    void send_finger(FingerChange change, std::int64_t finger, engine::Vec2 at, engine::Vec2 travel = {0, 0});
     // The UI button a press by name would reach (as the runner finds it), or nullptr.
     engine::Object* pressable(const std::string& name) const;
     // Where a visible UI object is in the last drawn frame: left, top, width, height in pixels.
@@ -89,6 +95,7 @@ public:
 private:
     void handle_window_event(const SDL_Event& event);
     void handle_pointer(const SDL_Event& event);
+    void handle_finger(const SDL_Event& event);
     void update_mouse_mode();
     void to_pixels(float& x, float& y) const;
     // The settings panel's values, taken up as soon as the player changes them.
@@ -112,6 +119,9 @@ private:
     bool pointer_freed_ = false; // Tab in a mission: the pointer works the on-screen controls
     bool mouse_look_ = false;
     bool fire_from_pointer_ = false;
+    // Fingers dragging on the right half of a mission to look around, by touch id: where each was.
+    std::map<std::int64_t, engine::Vec2> look_fingers_;
+    bool touch_travel_ = false; // look travel from a finger since the last step
     bool finished_ = false;
     bool profiling_ = false;
     std::optional<menus::DisplaySettings> applied_;

@@ -2,6 +2,7 @@
 #include "window/sdl_window.hpp"
 
 #include "window/gl.hpp"
+#include "window/gl_api.hpp"
 #include "window/window_placement.hpp"
 
 #include <SDL.h>
@@ -51,9 +52,10 @@ SdlWindow::SdlWindow(const std::string& title, const WindowShape& shape) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         throw WindowError("no window can be opened: SDL could not start its video (" + sdl_error() +
                           "). Is a display running? Without one, `zombie-mission sim` plays the game headless.");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const std::string wanted = shape.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, shape.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, shape.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -72,21 +74,22 @@ SdlWindow::SdlWindow(const std::string& title, const WindowShape& shape) {
         const std::string reason = sdl_error();
         SDL_DestroyWindow(window_);
         SDL_Quit();
-        throw WindowError("this machine's graphics driver cannot give an OpenGL 3.3 core context (" + reason +
+        throw WindowError("this machine's graphics driver cannot give an " + wanted + " context (" + reason +
                           "). Update the graphics driver, or set LIBGL_ALWAYS_SOFTWARE=1 to draw with Mesa's software renderer.");
     }
     SDL_GL_MakeCurrent(window_, context_);
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
+    if (major * 10 + minor < (shape.gles ? 30 : 33)) {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         SDL_Quit();
-        throw WindowError(std::string("the graphics driver gave OpenGL ") + (version ? version : "of an unknown version") +
-                          ", and the game needs 3.3 core. Update the graphics driver, or set LIBGL_ALWAYS_SOFTWARE=1.");
+        throw WindowError(std::string("the graphics driver gave ") + (version ? version : "OpenGL of an unknown version") +
+                          ", and the game needs " + wanted + ". Update the graphics driver, or set LIBGL_ALWAYS_SOFTWARE=1.");
     }
+    set_gl_api(shape.gles ? GlApi::es : GlApi::desktop);
     // Adaptive sync first, then plain vsync; a driver that refuses both draws unsynchronised.
     vsync_ = shape.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!shape.vsync) SDL_GL_SetSwapInterval(0);

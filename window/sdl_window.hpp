@@ -1,4 +1,4 @@
-// The SDL2 window with its OpenGL 3.3 core context; creating one that the machine cannot give
+// The SDL2 window with its OpenGL 3.3 core context (or OpenGL ES 3.0, as phones have); creating one that the machine cannot give
 // throws WindowError with what to do about it.
 #pragma once
 
@@ -24,6 +24,8 @@ struct WindowShape {
     bool vsync = true;
     // The size is the player's setting: held within the display's usable area and placed on it.
     bool fit_display = false;
+    // An OpenGL ES 3.0 context instead of desktop 3.3 core, the same renderer drawing on it.
+    bool gles = false;
 };
 
 class SdlWindow {

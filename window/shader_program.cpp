@@ -2,6 +2,7 @@
 #include "window/shader_program.hpp"
 
 #include "window/gl.hpp"
+#include "window/gl_api.hpp"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -22,7 +23,8 @@ std::string info_log(GLuint object, bool program) {
 
 GLuint compile(const std::string& name, GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {shader_header(gl_api()), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,7 @@
 // The window build's main loop: real time spent in fixed simulation steps, frames drawn in
 // between, and a script's timed input for tests.
 #include "engine/application.hpp"
+#include "engine/object.hpp"
 #include "engine/scene_error.hpp"
 #include "kit/player/fps_player.hpp"
 #include "kit/player/fps_walker.hpp"
@@ -9,6 +10,7 @@
 #include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/png_codec.hpp"
 #include "window/frame_readback.hpp"
+#include "window/gl.hpp"
 #include "window/game_window.hpp"
 #include "window/window_options.hpp"
 #include "window/window_script.hpp"
@@ -16,11 +18,18 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 namespace window {
 
 namespace {
+
+// What the driver says the context is, e.g. "OpenGL ES 3.2 Mesa ..." for an ES one.
+std::string gl_version() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version ? version : "an OpenGL of unknown version";
+}
 
 constexpr int exit_ok = 0;
 constexpr int exit_failed = 1;
@@ -42,13 +51,16 @@ std::vector<ScriptAction> read_script(const std::filesystem::path& file) {
 std::string report_line(GameWindow& game) {
     std::ostringstream line;
     line << "report pointer " << (game.pointer_locked() ? "locked" : "free") << " ad "
-         << (platform::ads::simulated_ad_networks(game.app()).overlay() ? "up" : "none");
+         << (platform::ads::simulated_ad_networks(game.app()).overlay() ? "up" : "none") << " paused "
+         << (MissionControls::paused(game.app()) ? "yes" : "no");
     const kit::FPSPlayer* player = kit::FPSPlayer::find(game.app());
     if (!player) return line.str();
     line << " health " << player->hitPoints;
     if (const kit::PlayerWeapons* arms = player->weapons(); arms && arms->current())
         line << " magazine " << arms->current()->bulletsLeft << " carried " << arms->current()->ammo;
     if (const kit::FPSWalker* body = player->walker()) line << " yaw " << body->yaw();
+    const engine::Vec3 at = player->object().transform().position();
+    line << " x " << at.x << " z " << at.z;
     return line.str();
 }
 
@@ -125,6 +137,43 @@ private:
         case ScriptAction::Kind::key_up: game_.input().key(action.key, false); break;
         case ScriptAction::Kind::look: game_.input().mouse_moved(action.x, action.y); break;
         case ScriptAction::Kind::wheel: game_.input().wheel(action.x); break;
+        case ScriptAction::Kind::finger_down:
+            fingers_[action.finger] = {action.x, action.y};
+            game_.send_finger(GameWindow::FingerChange::down, action.finger, fingers_[action.finger]);
+            break;
+        case ScriptAction::Kind::finger_down_on:
+            if (const auto box = game_.screen_box(action.name)) {
+                fingers_[action.finger] = {(*box)[0] + (*box)[2] / 2, (*box)[1] + (*box)[3] / 2};
+                game_.send_finger(GameWindow::FingerChange::down, action.finger, fingers_[action.finger]);
+            } else {
+                fail(action, "no UI object named " + action.name + " is on screen to touch");
+            }
+            break;
+        case ScriptAction::Kind::finger_move:
+            if (const auto finger = fingers_.find(action.finger); finger != fingers_.end()) {
+                finger->second += engine::Vec2{action.x, action.y};
+                game_.send_finger(GameWindow::FingerChange::move, action.finger, finger->second, {action.x, action.y});
+            } else {
+                fail(action, "finger " + std::to_string(action.finger) + " is not down");
+            }
+            break;
+        case ScriptAction::Kind::finger_up:
+            if (const auto finger = fingers_.find(action.finger); finger != fingers_.end()) {
+                game_.send_finger(GameWindow::FingerChange::up, action.finger, finger->second);
+                fingers_.erase(finger);
+            } else {
+                fail(action, "finger " + std::to_string(action.finger) + " is not down");
+            }
+            break;
+        case ScriptAction::Kind::finger_tap_on:
+            if (const auto box = game_.screen_box(action.name)) {
+                const engine::Vec2 centre{(*box)[0] + (*box)[2] / 2, (*box)[1] + (*box)[3] / 2};
+                game_.send_finger(GameWindow::FingerChange::down, tapping_finger, centre);
+                game_.send_finger(GameWindow::FingerChange::up, tapping_finger, centre);
+            } else {
+                fail(action, "no UI object named " + action.name + " is on screen to tap");
+            }
+            break;
         case ScriptAction::Kind::screenshot: screenshots_.push_back(action); break;
         case ScriptAction::Kind::report: out_ << report_line(game_) << "\n"; break;
         case ScriptAction::Kind::quit: quit_ = true; break;
@@ -163,6 +212,9 @@ private:
     std::ostream& err_;
     std::size_t next_ = 0;
     std::vector<std::pair<float, float>> releases_;
+    // Where each of the script's fingers is; a tap uses a finger of its own.
+    std::map<int, engine::Vec2> fingers_;
+    static constexpr int tapping_finger = 10;
     std::vector<ScriptAction> screenshots_;
     bool quit_ = false;
     int failures_ = 0;
@@ -199,7 +251,8 @@ int play(GameWindow& game, const WindowOptions& options, std::vector<ScriptActio
         game.present();
         game.rest_while_hidden();
         if (first_frame && options.verbose)
-            out << "first frame drawn " << static_cast<int>(seconds_between(options.launched, Clock::now()) * 1000 + 0.5) << " ms after launch\n";
+            out << "first frame drawn " << static_cast<int>(seconds_between(options.launched, Clock::now()) * 1000 + 0.5)
+                << " ms after launch, on " << gl_version() << "\n";
         first_frame = false;
     }
     game.finish();

@@ -115,11 +115,13 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
         const double total = std::accumulate(frames.begin(), frames.end(), 0.0);
         auto as_doubles = [](const std::vector<int>& v) { return std::vector<double>(v.begin(), v.end()); };
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         char line[256];
         int width = 0, height = 0;
         game.drawable_size(width, height);
         out << "window bench: mode " << bench.mode << " level " << bench.level << " at " << width << "x" << height << ", "
-            << frames.size() << " frames, " << zombies << " zombies, on " << (renderer ? renderer : "an unknown renderer") << "\n";
+            << frames.size() << " frames, " << zombies << " zombies, on " << (renderer ? renderer : "an unknown renderer") << " ("
+            << (version ? version : "unknown OpenGL") << ")\n";
         std::snprintf(line, sizeof line, "fps: %.1f (frames back to back, no vsync)\n", 1000.0 * static_cast<double>(frames.size()) / total);
         out << line;
         std::snprintf(line, sizeof line, "frame ms: mean %.2f, p50 %.2f, p90 %.2f, p99 %.2f, max %.2f\n", mean(frames), percentile(frames, 0.5),

@@ -24,6 +24,8 @@ struct WindowOptions {
     std::optional<int> height;
     std::optional<bool> fullscreen;
     std::optional<float> field_of_view;
+    // Draw on an OpenGL ES 3.0 context, as a phone would, instead of desktop OpenGL 3.3 core.
+    bool gles = false;
     std::filesystem::path content_dir = ZM_DATA_DIR;
     // Empty: the player's own data folder, where the game keeps its progress.
     std::filesystem::path data_dir;

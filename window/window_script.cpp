@@ -40,6 +40,11 @@ ScriptAction parse_line(std::string_view line, const std::string& where) {
         if (!parse_number(words[3 + index], value)) throw fail("\"" + words[3 + index] + "\" is not a number");
         return static_cast<float>(value);
     };
+    auto finger = [&](std::size_t index) {
+        const float value = number(index);
+        if (value < 0 || value > 9 || value != static_cast<float>(static_cast<int>(value))) throw fail("a finger is a number from 0 to 9");
+        return static_cast<int>(value);
+    };
     if (verb == "press" || verb == "click-on" || verb == "tap-on" || verb == "rect") {
         need(1, "the name of an object");
         action.kind = verb == "press"      ? ScriptAction::Kind::press
@@ -52,6 +57,25 @@ ScriptAction parse_line(std::string_view line, const std::string& where) {
         action.kind = verb == "click" ? ScriptAction::Kind::click : verb == "tap" ? ScriptAction::Kind::tap : ScriptAction::Kind::look;
         action.x = number(0);
         action.y = number(1);
+    } else if (verb == "finger-down" || verb == "finger-move") {
+        need(3, verb == "finger-down" ? "a finger number and X Y in frame pixels" : "a finger number and DX DY in pixels");
+        action.kind = verb == "finger-down" ? ScriptAction::Kind::finger_down : ScriptAction::Kind::finger_move;
+        action.finger = finger(0);
+        action.x = number(1);
+        action.y = number(2);
+    } else if (verb == "finger-down-on") {
+        need(2, "a finger number and the name of an object");
+        action.kind = ScriptAction::Kind::finger_down_on;
+        action.finger = finger(0);
+        action.name = words[4];
+    } else if (verb == "finger-up") {
+        need(1, "a finger number");
+        action.kind = ScriptAction::Kind::finger_up;
+        action.finger = finger(0);
+    } else if (verb == "finger-tap-on") {
+        need(1, "the name of an object");
+        action.kind = ScriptAction::Kind::finger_tap_on;
+        action.name = words[3];
     } else if (verb == "wheel") {
         need(1, "a number of notches");
         action.kind = ScriptAction::Kind::wheel;
@@ -76,8 +100,8 @@ ScriptAction parse_line(std::string_view line, const std::string& where) {
         action.kind = verb == "quit" ? ScriptAction::Kind::quit : ScriptAction::Kind::report;
     } else {
         throw fail("unknown action \"" + verb +
-                   "\"; a script knows press, click, click-on, tap, tap-on, rect, key, key-down, key-up, look, wheel, screenshot, report, "
-                   "quit");
+                   "\"; a script knows press, click, click-on, tap, tap-on, rect, key, key-down, key-up, look, wheel, finger-down, "
+                   "finger-down-on, finger-move, finger-up, finger-tap-on, screenshot, report, quit");
     }
     return action;
 }

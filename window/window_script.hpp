@@ -10,8 +10,14 @@
 //   at 7 key escape            a key tapped (key-down / key-up hold and let go)
 //   at 7 look 120 -30          mouse travel in pixels
 //   at 9 screenshot out.png    the next drawn frame as a PNG ("... out.png 640 360": shrunk to that size)
-//   at 10 report               prints "report pointer locked|free ad up|none", and in a mission
-//                              "health H magazine M carried C yaw DEGREES" after it
+//   at 8 finger-down 2 900 300 a finger (by number) touching the screen at frame pixels, as a
+//                              touch screen sends it through the window's events
+//   at 8 finger-down-on 1 joystick  the same at the middle of a UI object on screen
+//   at 8.2 finger-move 2 40 -10 that finger sliding by pixels
+//   at 8.5 finger-up 2         that finger lifting where it is
+//   at 9 finger-tap-on pause_btn  a finger of its own down and up at a UI object's middle
+//   at 10 report               prints "report pointer locked|free ad up|none paused yes|no", and in a
+//                              mission "health H magazine M carried C yaw DEGREES x X z Z" after it
 //   at 12 quit                 closes the window as the player would
 #pragma once
 
@@ -31,12 +37,33 @@ public:
 };
 
 struct ScriptAction {
-    enum class Kind { press, click, click_on, tap, tap_on, rect, key, key_down, key_up, look, wheel, screenshot, report, quit };
+    enum class Kind {
+        press,
+        click,
+        click_on,
+        tap,
+        tap_on,
+        rect,
+        key,
+        key_down,
+        key_up,
+        look,
+        wheel,
+        finger_down,
+        finger_down_on,
+        finger_move,
+        finger_up,
+        finger_tap_on,
+        screenshot,
+        report,
+        quit
+    };
     double at = 0;
     Kind kind = Kind::quit;
-    std::string name;            // press, click-on, tap-on, rect: the object
+    std::string name;            // press, click-on, tap-on, rect, finger-down-on, finger-tap-on: the object
+    int finger = 0;              // finger-down, finger-down-on, finger-move, finger-up
     DeviceKey key = DeviceKey::w; // key, key-down, key-up
-    float x = 0, y = 0;          // click, tap: frame pixels; look: travel; wheel: x notches; screenshot: size (0: the frame's)
+    float x = 0, y = 0;          // click, tap, finger-down: frame pixels; look, finger-move: travel; wheel: x notches; screenshot: size (0: the frame's)
     std::filesystem::path path;  // screenshot
     std::string text;            // the line as written, for messages
 };

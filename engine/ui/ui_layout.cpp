@@ -52,13 +52,26 @@ LayoutBox screen_box(float screen_width, float screen_height) {
 
 ScreenInsets& screen_insets(Application& app) { return app.class_wide<ScreenInsets>(); }
 
+SafeAreaInsets& safe_area(Application& app) { return app.class_wide<SafeAreaInsets>(); }
+
+ScreenInsets layout_insets(Application& app) {
+    ScreenInsets insets = screen_insets(app);
+    const SafeAreaInsets& safe = safe_area(app);
+    insets.top = std::max(insets.top, safe.top);
+    insets.left = std::max(insets.left, safe.left);
+    insets.right = std::max(insets.right, safe.right);
+    return insets;
+}
+
 LayoutBox canvas_area(float screen_width, float screen_height, const ScreenInsets& insets) {
     const float full = canvas_scale(screen_width, screen_height);
     const float top = std::clamp(insets.top * full, 0.0f, screen_height);
     const float bottom = std::clamp(screen_height - insets.bottom * full, top, screen_height);
-    if (bottom - top <= 0) return screen_box(screen_width, screen_height);
-    const float scale = canvas_scale(screen_width, bottom - top);
-    return {0, top, screen_width, bottom, {scale, scale}};
+    const float left = std::clamp(insets.left * full, 0.0f, screen_width);
+    const float right = std::clamp(screen_width - insets.right * full, left, screen_width);
+    if (bottom - top <= 0 || right - left <= 0) return screen_box(screen_width, screen_height);
+    const float scale = canvas_scale(right - left, bottom - top);
+    return {left, top, right, bottom, {scale, scale}};
 }
 
 LayoutBox place_in(const Object& object, const LayoutBox& parent) {
@@ -76,7 +89,7 @@ LayoutBox layout_box(const Object& object, float screen_width, float screen_heig
         if (o->get<Canvas>()) top = chain.size();
     }
     if (top == 0) top = chain.size();
-    LayoutBox box = canvas_area(screen_width, screen_height, screen_insets(object.app()));
+    LayoutBox box = canvas_area(screen_width, screen_height, layout_insets(object.app()));
     for (std::size_t i = top; i-- > 0;)
         box = place_in(*chain[i], box);
     return box;

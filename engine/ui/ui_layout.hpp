@@ -31,14 +31,27 @@ struct LayoutBox {
     bool contains(Vec2 p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 };
 
-// Bands along the top and bottom edges that the phone keeps for itself (an ad banner's), in
-// canvas units of the whole screen; the game's canvases lay out in what is left.
+// Bands along the edges that the phone keeps for itself (an ad banner's, a notch's), in canvas
+// units of the whole screen; the game's canvases lay out in what is left.
 struct ScreenInsets {
     float top = 0;
     float bottom = 0;
+    float left = 0;
+    float right = 0;
 };
-// The application's insets now; whatever owns a band (the ad network's banner) sets them.
+// The application's banner bands now; whatever owns a band (the ad network's banner) sets them.
 ScreenInsets& screen_insets(Application& app);
+
+// The screen's safe area: what a notch or rounded corners cut from the left, right and top
+// edges of a landscape phone, in canvas units of the whole screen (the player's setting).
+struct SafeAreaInsets {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+};
+SafeAreaInsets& safe_area(Application& app);
+// What the canvases lay out inside: on each edge the wider of the banner's band and the safe area's.
+ScreenInsets layout_insets(Application& app);
 
 // Screen pixels per canvas unit.
 float canvas_scale(float screen_width, float screen_height);

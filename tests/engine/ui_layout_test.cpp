@@ -174,6 +174,8 @@ TEST(CanvasArea, KeepsTheInsetBandsOutOfEveryCanvas) {
         {"top band, 18:9", 1440, 720, {50, 0}, {0, 66.67f, 1440, 720}, 653.33f / 540},
         {"bottom band, 4:3: the width still sets the scale", 800, 600, {0, 50}, {0, 0, 800, 558.33f}, 5.0f / 6},
         {"both bands, 960 x 540", 960, 540, {50, 50}, {0, 50, 960, 490}, 440.0f / 540},
+        {"a notch left, rounded corners right, 19.5:9", 1560, 720, {0, 0, 90, 30}, {120, 0, 1520, 720}, 4.0f / 3},
+        {"a notch left, 4:3: the narrower width sets the scale", 800, 600, {0, 0, 60, 0}, {50, 0, 800, 600}, 750.0f / 960},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +195,23 @@ TEST_F(Layout, ACanvasLaysOutInTheAreaItsApplicationsInsetsLeave) {
     expect_box(engine::layout_box(bottom_bar, 960, 540), {0, 453.7f, 960, 490});
     engine::screen_insets(app) = {};
     expect_box(engine::layout_box(bottom_bar, 960, 540), {0, 500, 960, 540});
+}
+
+// A top banner and a status strip on the same edge: the wider one holds; the notch's sides add on.
+TEST_F(Layout, TheSafeAreaAndTheBannerBandsTakeTheWiderOnEachEdge) {
+    engine::Object& ui = canvas();
+    engine::screen_insets(app) = {50, 0};
+    engine::safe_area(app) = {90, 30, 30};
+    const engine::ScreenInsets insets = engine::layout_insets(app);
+    EXPECT_FLOAT_EQ(insets.top, 50);
+    EXPECT_FLOAT_EQ(insets.bottom, 0);
+    EXPECT_FLOAT_EQ(insets.left, 90);
+    EXPECT_FLOAT_EQ(insets.right, 30);
+    expect_box(engine::layout_box(ui, 960, 540), {90, 50, 930, 540});
+    engine::safe_area(app) = {0, 80, 0};
+    EXPECT_FLOAT_EQ(engine::layout_insets(app).top, 80);
+    engine::safe_area(app) = {};
+    engine::screen_insets(app) = {};
 }
 
 } // namespace

@@ -177,6 +177,8 @@ TEST(DisplaySettings, MissingValuesReadAsDefaultsAndStrayOnesAreBroughtIntoRange
     menus::settings_keys::master_volume.set(app.store(), -3);
     menus::settings_keys::window_width.set(app.store(), 0);
     menus::settings_keys::invert_look.set(app.store(), 7);
+    menus::settings_keys::safe_left.set(app.store(), -20);
+    menus::settings_keys::safe_right.set(app.store(), 900);
     const menus::DisplaySettings s = menus::read_display_settings(app.store());
     EXPECT_EQ(s.mouse_sensitivity_percent, 300);
     EXPECT_FLOAT_EQ(s.mouse_sensitivity(), 3.0f);
@@ -185,6 +187,8 @@ TEST(DisplaySettings, MissingValuesReadAsDefaultsAndStrayOnesAreBroughtIntoRange
     EXPECT_FLOAT_EQ(s.master_volume(), 0.0f);
     EXPECT_EQ(s.window.width, 320);
     EXPECT_TRUE(s.invert_look);
+    EXPECT_EQ(s.safe_left, 0);
+    EXPECT_EQ(s.safe_right, menus::DisplaySettings::max_safe_inset) << "a safe area that would leave no screen";
 }
 
 TEST(DisplaySettings, SavedValuesComeBack) {
@@ -196,10 +200,14 @@ TEST(DisplaySettings, SavedValuesComeBack) {
     s.fullscreen = true;
     s.window = {1600, 900};
     s.master_volume_percent = 40;
+    s.safe_left = 90;
+    s.safe_top = 24;
+    s.safe_right = 30;
     menus::save_display_settings(app.store(), s);
     EXPECT_EQ(menus::read_display_settings(app.store()), s);
     EXPECT_EQ(app.store().get_int("settings_fov", 0), 85);
     EXPECT_EQ(app.store().get_int("settings_window_height", 0), 900);
+    EXPECT_EQ(app.store().get_int("settings_safe_left", 0), 90);
 }
 
 } // namespace

@@ -85,6 +85,18 @@ public:
         return n > 0 ? static_cast<double>(edges) / n : 0;
     }
 
+    // The share of the frame's pixels where some channel differs from `other` by more than `tolerance`.
+    double share_beyond(const Picture& other, int tolerance) const {
+        std::size_t beyond = 0;
+        for (std::size_t i = 0; i < texture_.pixels.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c)
+                if (std::abs(texture_.pixels[i + c] - other.texture_.pixels[i + c]) > tolerance) {
+                    ++beyond;
+                    break;
+                }
+        return static_cast<double>(beyond) / static_cast<double>(width() * height());
+    }
+
     // The share of the box's pixels that differ clearly between two frames.
     double changed_share(const Picture& other, const Box& box) const {
         int changed = 0, n = 0;
@@ -140,10 +152,35 @@ std::map<std::string, Box> boxes_of(const std::string& out) {
     return boxes;
 }
 
-TEST(PictureTest, FromTheMainMenuIntoLevelOneTheScreensShowWhatAPlayerMustSee) {
-    const std::optional<std::string> xvfb = VirtualDisplay::program();
-    if (!xvfb) GTEST_SKIP() << "picture test skipped: Xvfb not installed";
-    const fs::path folder = fs::temp_directory_path() / ("zm-picture-test-" + std::to_string(::getpid()));
+enum class Context { desktop, es };
+
+struct ScriptedRun {
+    fs::path shots;
+    int status = -1;
+    std::string out, err;
+};
+
+// Each context plays the picture script once; the folders stay behind when a test failed.
+struct ScriptedRuns {
+    std::map<Context, ScriptedRun> runs;
+    bool keep = false;
+    ~ScriptedRuns() {
+        if (keep) return;
+        for (const auto& [context, run] : runs)
+            fs::remove_all(run.shots.parent_path());
+    }
+};
+
+ScriptedRuns& scripted_runs() {
+    static ScriptedRuns runs;
+    return runs;
+}
+
+const ScriptedRun& scripted_run(const std::string& xvfb, Context context) {
+    auto& runs = scripted_runs().runs;
+    if (const auto found = runs.find(context); found != runs.end()) return found->second;
+    const std::string name = context == Context::es ? "es" : "desktop";
+    const fs::path folder = fs::temp_directory_path() / ("zm-picture-test-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder / "shots");
     std::ifstream in(fs::path(ZM_SOURCE_DIR) / "tests/window/fixtures/picture_script.txt");
@@ -151,16 +188,38 @@ TEST(PictureTest, FromTheMainMenuIntoLevelOneTheScreensShowWhatAPlayerMustSee) {
     script << in.rdbuf();
     std::ofstream(folder / "script.txt") << with_folder(script.str(), folder / "shots");
 
-    VirtualDisplay display(*xvfb);
+    VirtualDisplay display(xvfb);
     ::setenv("DISPLAY", display.name().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     // Mesa and the X client library keep allocations for the life of the process.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The ads' interstitials come and go on their own clock; this test looks at the game's own screens.
-    const auto result = test::run_runner({"window", "--width", "1280", "--height", "720", "--remote", "showAds=false", "--data-dir",
-                                          (folder / "data").string(), "--script", (folder / "script.txt").string()});
+    std::vector<std::string> arguments{"window", "--width", "1280", "--height", "720", "--remote", "showAds=false", "--verbose",
+                                       "--data-dir", (folder / "data").string(), "--script", (folder / "script.txt").string()};
+    if (context == Context::es) arguments.push_back("--gles");
+    const auto result = test::run_runner(arguments);
+    ScriptedRun& run = runs[context];
+    run.shots = folder / "shots";
+    run.status = result.status;
+    run.out = result.out;
+    run.err = result.err;
+    return run;
+}
+
+class PictureTest : public ::testing::TestWithParam<Context> {
+protected:
+    void TearDown() override {
+        if (HasFailure()) scripted_runs().keep = true;
+    }
+};
+
+TEST_P(PictureTest, FromTheMainMenuIntoLevelOneTheScreensShowWhatAPlayerMustSee) {
+    const std::optional<std::string> xvfb = VirtualDisplay::program();
+    if (!xvfb) GTEST_SKIP() << "picture test skipped: Xvfb not installed";
+    const ScriptedRun& result = scripted_run(*xvfb, GetParam());
     ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const fs::path folder = result.shots.parent_path();
 
     const Picture loading(folder / "shots/loading.png");
     const Picture menu(folder / "shots/menu.png");
@@ -224,10 +283,39 @@ TEST(PictureTest, FromTheMainMenuIntoLevelOneTheScreensShowWhatAPlayerMustSee) {
     EXPECT_GT((panel.bottom - panel.top) * (panel.right - panel.left), hud.width() * hud.height() / 20) << "the pause panel is tiny";
     EXPECT_NEAR((panel.left + panel.right) / 2.0, hud.width() / 2.0, hud.width() * 0.1) << "the pause panel is not in the middle";
     EXPECT_GT(pause.changed_share(hud, panel), 0.6) << "the pause panel does not cover the view";
-    if (::testing::Test::HasFailure())
-        ADD_FAILURE() << "the screenshots are kept in " << (folder / "shots").string();
-    else
-        fs::remove_all(folder);
+    if (HasFailure()) ADD_FAILURE() << "the screenshots are kept in " << result.shots.string();
 }
+
+// Same seed, same script, same simulated moment: the phone's context draws what the desktop's does,
+// but for rounding in the shaders and the rasteriser along edges.
+TEST(PictureComparisonTest, TheEsContextDrawsTheDesktopContextsFramesOfTheSameMoment) {
+    const std::optional<std::string> xvfb = VirtualDisplay::program();
+    if (!xvfb) GTEST_SKIP() << "picture test skipped: Xvfb not installed";
+    const ScriptedRun& desktop = scripted_run(*xvfb, Context::desktop);
+    const ScriptedRun& es = scripted_run(*xvfb, Context::es);
+    ASSERT_EQ(desktop.status, 0) << desktop.out << desktop.err;
+    ASSERT_EQ(es.status, 0) << es.out << es.err;
+    // A channel off by more than 8 of 255 is a visible difference; at most 1 pixel in 100 may have one.
+    // The menus match to the pixel; the street in the HUD frame differs beyond 8 in about 1 in 400.
+    constexpr int tolerance = 8;
+    constexpr double most_beyond = 0.01;
+    EXPECT_NE(es.out.find("after launch, on OpenGL ES 3."), std::string::npos) << "the --gles run has no ES context: " << es.out;
+    EXPECT_EQ(desktop.out.find("OpenGL ES"), std::string::npos) << "the desktop run has an ES context: " << desktop.out;
+    for (const char* shot : {"loading.png", "menu.png", "instructions.png", "hud.png", "pause.png"}) {
+        const Picture on_desktop(desktop.shots / shot);
+        const Picture on_es(es.shots / shot);
+        ASSERT_EQ(on_es.width(), on_desktop.width()) << shot;
+        ASSERT_EQ(on_es.height(), on_desktop.height()) << shot;
+        const double beyond = on_es.share_beyond(on_desktop, tolerance);
+        EXPECT_LE(beyond, most_beyond) << shot << ": the ES frame differs from the desktop frame";
+    }
+    if (HasFailure()) {
+        scripted_runs().keep = true;
+        ADD_FAILURE() << "the screenshots are kept in " << desktop.shots.string() << " and " << es.shots.string();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, PictureTest, ::testing::Values(Context::desktop, Context::es),
+                         [](const ::testing::TestParamInfo<Context>& info) { return info.param == Context::es ? "Es" : "Desktop"; });
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_P(UiPointer, APressIsQueuedWhenReleasedOverTheSameButton) {
     window::PointerRouter router;
     router.set_ui(window::collect_ui(app.world(), GetParam().width, GetParam().height, 0));
     EXPECT_TRUE(router.pressed(app, from_bottom_left(100, 80)));
-    EXPECT_EQ(router.held(), play);
+    EXPECT_TRUE(router.held(play));
     router.released(app, from_bottom_left(120, 70));
     EXPECT_EQ(pressed_names(), std::vector<std::string>{"play"});
 
@@ -238,6 +238,36 @@ TEST_F(OnScreenControls, FireAndJumpAreHeldAsTheirKeys) {
     EXPECT_TRUE(app.input().pressed(engine::Key::space));
     r.released(app, {280, 270});
     EXPECT_FALSE(app.input().held(engine::Key::space));
+}
+
+// Two thumbs: one on the joystick, one on fire or jump, each driving its own control.
+TEST_F(OnScreenControls, EachFingerDrivesTheControlItStartedOnUntilItLifts) {
+    control("joystick", {-200, 0});
+    engine::Object& fire = control("fire_btn", {200, 0});
+    window::PointerRouter r = router();
+    constexpr window::PointerRouter::PointerId left = 7, right = 9, third = 11;
+    EXPECT_TRUE(r.pressed(app, {330, 270}, left));
+    EXPECT_TRUE(r.pressed(app, {680, 270}, right));
+    EXPECT_TRUE(app.input().held(engine::Key::mouse_left));
+    EXPECT_TRUE(r.held(&fire));
+    r.moved(app, {680, 300}, right);
+    EXPECT_FLOAT_EQ(app.input().axis("Horizontal"), 0.5f) << "the fire thumb moving does not steer";
+    r.moved(app, {280, 170}, left);
+    EXPECT_FLOAT_EQ(app.input().axis("Vertical"), 1.0f);
+    EXPECT_TRUE(app.input().held(engine::Key::mouse_left)) << "steering does not let go of the trigger";
+    r.moved(app, {900, 100}, left);
+    EXPECT_GT(app.input().axis("Horizontal"), 0.9f) << "off the joystick, even over the fire button, the thumb steers";
+
+    // A second finger on the trigger, then the first lifts: the trigger stays down for the second.
+    EXPECT_TRUE(r.pressed(app, {700, 250}, third));
+    r.released(app, {680, 300}, right);
+    EXPECT_TRUE(app.input().held(engine::Key::mouse_left));
+    r.released(app, {700, 250}, third);
+    EXPECT_FALSE(app.input().held(engine::Key::mouse_left));
+    EXPECT_FALSE(r.held(&fire));
+    EXPECT_GT(app.input().axis("Horizontal"), 0.9f) << "the fingers on fire lifting leave the joystick alone";
+    r.released(app, {900, 100}, left);
+    EXPECT_FLOAT_EQ(app.input().axis("Horizontal"), 0.0f);
 }
 
 TEST(UiAnimation, ThePulsingAnimatorGrowsAndShrinksItsObject) {

@@ -1,7 +1,8 @@
-// Every screen of the three scenes, laid out at 16:9, 18:9 and 4:3 as the window lays them out:
-// no control under an AdMob banner wherever the ad settings put it, every control on screen
-// within the pointer's reach, and every text readable against what is drawn under it (the
-// WCAG contrast rule: 4.5:1, or 3:1 for text of 24 canvas units and up).
+// Every screen of the three scenes, laid out at 16:9, 18:9, 4:3 and the phones' 19.5:9 and 20:9
+// as the window lays them out: no control under an AdMob banner wherever the ad settings put it,
+// every control on screen within the pointer's reach, every text readable against what is drawn
+// under it (the WCAG contrast rule: 4.5:1, or 3:1 for text of 24 canvas units and up), and with a
+// notch's or rounded corners' safe area set, every control and text inside it.
 #include "support/probe.hpp"
 
 #include "app/register_all_components.hpp"
@@ -44,7 +45,14 @@ struct Size {
     const char* name;
     float width, height;
 };
-constexpr Size sizes[] = {{"16:9", 1280, 720}, {"18:9", 1440, 720}, {"4:3", 800, 600}};
+constexpr Size sizes[] = {{"16:9", 1280, 720}, {"18:9", 1440, 720}, {"4:3", 800, 600}, {"19.5:9", 1560, 720}, {"20:9", 1600, 720}};
+
+// A landscape phone's notch on the left, its rounded corners on the right, a status strip on top.
+struct Inset {
+    const char* name;
+    engine::SafeAreaInsets safe;
+};
+constexpr Inset insets[] = {{"notch left", {90, 0, 30}}, {"notch right", {30, 0, 90}}, {"top strip", {0, 40, 0}}};
 
 struct Band {
     const char* name;
@@ -127,7 +135,31 @@ protected:
             const std::vector<window::UiNode> nodes = collect(size);
             controls_reachable(nodes);
             texts_readable(nodes);
+            for (const Inset& inset : insets)
+                inside_safe_area(inset, size);
         }
+    }
+
+    // With the phone's safe area set, every control and text lies inside it, and still answers
+    // and reads.
+    void inside_safe_area(const Inset& inset, const Size& size) {
+        SCOPED_TRACE(inset.name);
+        engine::safe_area(*app_) = inset.safe;
+        const std::vector<window::UiNode> nodes = collect(size);
+        engine::safe_area(*app_) = {};
+        const float scale = engine::canvas_scale(size.width, size.height);
+        const engine::LayoutBox safe{inset.safe.left * scale, inset.safe.top * scale, size.width - inset.safe.right * scale, size.height};
+        for (const window::UiNode& node : nodes) {
+            const auto* text = node.object->get<engine::Text>();
+            const bool shown_text = text && text->enabled() && !text->text.empty();
+            if (!reachable_control(node) && !shown_text) continue;
+            const engine::LayoutBox& b = node.box;
+            if (b.left < safe.left - 0.5f || b.top < safe.top - 0.5f || b.right > safe.right + 0.5f || b.bottom > safe.bottom + 0.5f)
+                ADD_FAILURE() << node.object->path() << " reaches out of the safe area: " << b.left << "," << b.top << " to " << b.right << ","
+                              << b.bottom;
+        }
+        controls_reachable(nodes);
+        texts_readable(nodes);
     }
 
     std::vector<window::UiNode> collect(const Size& size) {

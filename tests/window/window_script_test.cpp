@@ -51,6 +51,27 @@ TEST(WindowScript, ReadsTapsAndReports) {
     EXPECT_EQ(actions[2].kind, Kind::report);
 }
 
+TEST(WindowScript, ReadsFingersByNumber) {
+    const auto actions = window::parse_window_script(
+        "at 1 finger-down 2 900 300\nat 1 finger-down-on 1 joystick\nat 2 finger-move 2 -40 10\nat 3 finger-up 1\nat 4 finger-tap-on pause_btn\n",
+        "test");
+    ASSERT_EQ(actions.size(), 5u);
+    EXPECT_EQ(actions[0].kind, Kind::finger_down);
+    EXPECT_EQ(actions[0].finger, 2);
+    EXPECT_FLOAT_EQ(actions[0].x, 900);
+    EXPECT_FLOAT_EQ(actions[0].y, 300);
+    EXPECT_EQ(actions[1].kind, Kind::finger_down_on);
+    EXPECT_EQ(actions[1].finger, 1);
+    EXPECT_EQ(actions[1].name, "joystick");
+    EXPECT_EQ(actions[2].kind, Kind::finger_move);
+    EXPECT_FLOAT_EQ(actions[2].x, -40);
+    EXPECT_FLOAT_EQ(actions[2].y, 10);
+    EXPECT_EQ(actions[3].kind, Kind::finger_up);
+    EXPECT_EQ(actions[3].finger, 1);
+    EXPECT_EQ(actions[4].kind, Kind::finger_tap_on);
+    EXPECT_EQ(actions[4].name, "pause_btn");
+}
+
 TEST(WindowScript, AScreenshotMayBeShrunkToASize) {
     const auto actions = window::parse_window_script("at 1 screenshot menu.png 640 360\nat 2 screenshot full.png", "test");
     ASSERT_EQ(actions.size(), 2u);
@@ -91,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, BrokenScript,
                                            Broken{"at 1 screenshot", "PNG"}, Broken{"at 1 screenshot a.png 640", "a width and height"},
                                            Broken{"at 1 screenshot a.png 0 360", "1 to 8192"}, Broken{"at 1 press", "the name of an object"},
                                            Broken{"at inf quit", "not a number of seconds"}, Broken{"at 1 tap 10", "X Y"},
-                                           Broken{"at 1 tap-on", "the name of an object"}, Broken{"at 1 report now", "nothing more"}));
+                                           Broken{"at 1 tap-on", "the name of an object"}, Broken{"at 1 report now", "nothing more"},
+                                           Broken{"at 1 finger-down 1 10", "a finger number and X Y"},
+                                           Broken{"at 1 finger-down 12 10 10", "0 to 9"}, Broken{"at 1 finger-up 1.5", "0 to 9"},
+                                           Broken{"at 1 finger-down-on 1", "a finger number and the name"},
+                                           Broken{"at 1 finger-tap-on", "the name of an object"}));
 
 } // namespace

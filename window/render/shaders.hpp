@@ -1,11 +1,10 @@
-// The renderer's GLSL: version 330 core, written within what GLSL ES 3.00 allows so the phone
-// build can take it over by changing the first line.
+// The renderer's GLSL, written within what both GLSL 3.30 core and GLSL ES 3.00 allow; the
+// version line comes from shader_header() when the program is built.
 #pragma once
 
 namespace window::shaders {
 
-inline constexpr const char* lit_vertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+inline constexpr const char* lit_vertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in float a_shade;
 layout(location = 3) in float a_pattern;
@@ -32,9 +31,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* lit_fragment = R"(#version 330 core
-precision mediump float;
-in vec3 v_world;
+inline constexpr const char* lit_fragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in float v_pattern;
@@ -72,8 +69,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* sky_vertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+inline constexpr const char* sky_vertex = R"(layout(location = 0) in vec3 a_position;
 uniform mat4 u_view_projection;
 uniform mat4 u_model;
 out vec3 v_world;
@@ -84,9 +80,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* sky_fragment = R"(#version 330 core
-precision mediump float;
-in vec3 v_world;
+inline constexpr const char* sky_fragment = R"(in vec3 v_world;
 uniform vec3 u_eye;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
@@ -103,8 +97,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* particle_vertex = R"(#version 330 core
-layout(location = 0) in vec2 a_corner;
+inline constexpr const char* particle_vertex = R"(layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 i_place;
 layout(location = 2) in vec4 i_color;
 uniform mat4 u_view_projection;
@@ -122,9 +115,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* particle_fragment = R"(#version 330 core
-precision mediump float;
-in vec2 v_corner;
+inline constexpr const char* particle_fragment = R"(in vec2 v_corner;
 in vec4 v_color;
 in vec3 v_world;
 uniform vec3 u_eye;
@@ -139,14 +130,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* overlay_vertex = R"(#version 330 core
-layout(location = 0) in vec2 a_corner;
+inline constexpr const char* overlay_vertex = R"(layout(location = 0) in vec2 a_corner;
 void main() { gl_Position = vec4(a_corner, 0.0, 1.0); }
 )";
 
-inline constexpr const char* overlay_fragment = R"(#version 330 core
-precision mediump float;
-uniform vec4 u_color;
+inline constexpr const char* overlay_fragment = R"(uniform vec4 u_color;
 out vec4 frag_color;
 void main() { frag_color = u_color; }
 )";

@@ -28,23 +28,41 @@ const PointerRouter::Target* PointerRouter::top_most(engine::Vec2 point) const {
     return nullptr;
 }
 
-void PointerRouter::moved(engine::Application& app, engine::Vec2 point) {
-    if (held_control_ == ControlKind::joystick) steer(app, point);
+bool PointerRouter::held(const engine::Object* button) const {
+    if (!button) return false;
+    return std::any_of(holds_.begin(), holds_.end(), [button](const auto& entry) { return entry.second.button.get() == button; });
+}
+
+bool PointerRouter::others_hold(PointerId pointer, ControlKind control) const {
+    return std::any_of(holds_.begin(), holds_.end(),
+                       [&](const auto& entry) { return entry.first != pointer && entry.second.control == control; });
+}
+
+void PointerRouter::moved(engine::Application& app, engine::Vec2 point, PointerId pointer) {
+    // A thumb that slides off the joystick keeps steering it until it lifts.
+    if (const auto hold = holds_.find(pointer); hold != holds_.end() && hold->second.control == ControlKind::joystick)
+        steer(app, hold->second, point);
     const Target* target = top_most(point);
     over_ui_ = target != nullptr;
     const engine::Object* button = target ? target->button.get() : nullptr;
     hovered_ = button && pressable(*button) ? target->button : engine::ObjectRef{};
 }
 
-bool PointerRouter::pressed(engine::Application& app, engine::Vec2 point) {
+bool PointerRouter::pressed(engine::Application& app, engine::Vec2 point, PointerId pointer) {
     const Target* target = top_most(point);
     over_ui_ = target != nullptr;
     if (!target) return false;
-    held_control_ = target->control;
-    held_box_ = target->box;
-    switch (held_control_) {
+    if (const auto earlier = holds_.find(pointer); earlier != holds_.end()) {
+        const Hold stale = earlier->second;
+        holds_.erase(earlier);
+        let_go_of_control(app, pointer, stale);
+    }
+    Hold& hold = holds_[pointer];
+    hold.control = target->control;
+    hold.box = target->box;
+    switch (hold.control) {
     case ControlKind::joystick:
-        steer(app, point);
+        steer(app, hold, point);
         break;
     case ControlKind::fire:
         app.input().set_key(engine::Key::mouse_left, true);
@@ -56,22 +74,25 @@ bool PointerRouter::pressed(engine::Application& app, engine::Vec2 point) {
         break;
     }
     const engine::Object* button = target->button.get();
-    held_ = button && pressable(*button) ? target->button : engine::ObjectRef{};
+    hold.button = button && pressable(*button) ? target->button : engine::ObjectRef{};
     return true;
 }
 
-void PointerRouter::released(engine::Application& app, engine::Vec2 point) {
-    let_go_of_control(app);
-    engine::Object* held = held_.get();
-    held_ = {};
+void PointerRouter::released(engine::Application& app, engine::Vec2 point, PointerId pointer) {
+    const auto found = holds_.find(pointer);
+    if (found == holds_.end()) return;
+    const Hold hold = found->second;
+    holds_.erase(found);
+    let_go_of_control(app, pointer, hold);
+    engine::Object* held = hold.button.get();
     if (!held) return;
     const Target* target = top_most(point);
     if (target && target->button.get() == held && pressable(*held)) app.input().queue_press(held->ref());
 }
 
-void PointerRouter::steer(engine::Application& app, engine::Vec2 point) {
-    const engine::Vec2 centre = held_box_.centre();
-    const float reach = std::max(1.0f, std::min(held_box_.width(), held_box_.height()) / 2);
+void PointerRouter::steer(engine::Application& app, const Hold& hold, engine::Vec2 point) {
+    const engine::Vec2 centre = hold.box.centre();
+    const float reach = std::max(1.0f, std::min(hold.box.width(), hold.box.height()) / 2);
     engine::Vec2 deflection{(point.x - centre.x) / reach, (centre.y - point.y) / reach};
     const float length = glm::length(deflection);
     if (length > 1) deflection /= length;
@@ -80,8 +101,10 @@ void PointerRouter::steer(engine::Application& app, engine::Vec2 point) {
     app.input().set_axis("Vertical", deflection.y);
 }
 
-void PointerRouter::let_go_of_control(engine::Application& app) {
-    switch (held_control_) {
+// A control another pointer still holds stays held.
+void PointerRouter::let_go_of_control(engine::Application& app, PointerId pointer, const Hold& hold) {
+    if (hold.control == ControlKind::none || others_hold(pointer, hold.control)) return;
+    switch (hold.control) {
     case ControlKind::joystick:
         joystick_ = {0, 0};
         app.input().set_axis("Horizontal", 0);
@@ -96,7 +119,6 @@ void PointerRouter::let_go_of_control(engine::Application& app) {
     case ControlKind::none:
         break;
     }
-    held_control_ = ControlKind::none;
 }
 
 } // namespace window

@@ -1,4 +1,4 @@
-// The UI shader and its vertex stream; the shader keeps to what GLSL ES 3.00 allows.
+// The UI shader and its vertex stream; the shader keeps to what GLSL 3.30 core and ES 3.00 both allow.
 #include "window/ui/ui_batch.hpp"
 
 #include "window/gl.hpp"
@@ -11,8 +11,7 @@ namespace window {
 
 namespace {
 
-constexpr const char* vertex_source = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
+constexpr const char* vertex_source = R"(layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
 layout(location = 3) in vec2 a_local;
@@ -36,9 +35,7 @@ void main() {
 
 // Mode 0 is a plain shape, 1 an RGBA picture, 2 glyph coverage in the red channel. The shape
 // is a rounded box by its signed distance, with a one-pixel soft edge.
-constexpr const char* fragment_source = R"(#version 330 core
-precision mediump float;
-in vec2 v_uv;
+constexpr const char* fragment_source = R"(in vec2 v_uv;
 in vec4 v_colour;
 in vec2 v_local;
 in vec4 v_shape;

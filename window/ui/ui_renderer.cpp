@@ -65,7 +65,7 @@ struct UiRenderer::State {
     ButtonState state_of(const engine::Object& object) const {
         if (!object.get<engine::Button>()) return ButtonState::none;
         if (!pressable(object)) return ButtonState::disabled;
-        if (router.held() == &object) return ButtonState::pressed;
+        if (router.held(&object)) return ButtonState::pressed;
         if (router.hovered() == &object) return ButtonState::hovered;
         return ButtonState::normal;
     }
@@ -138,21 +138,21 @@ void UiRenderer::draw(engine::Application& app, int width, int height) {
     s.router.set_ui(nodes);
 }
 
-void UiRenderer::pointer_moved(engine::Application& app, float x, float y) {
+void UiRenderer::pointer_moved(engine::Application& app, float x, float y, std::int64_t pointer) {
     if (state_->ad_up) return;
-    state_->router.moved(app, {x, y});
+    state_->router.moved(app, {x, y}, pointer);
 }
 
-bool UiRenderer::pointer_pressed(engine::Application& app, float x, float y) {
+bool UiRenderer::pointer_pressed(engine::Application& app, float x, float y, std::int64_t pointer) {
     State& s = *state_;
     if (s.ad_up) {
         s.close_held = s.over_close({x, y});
         return true;
     }
-    return s.router.pressed(app, {x, y});
+    return s.router.pressed(app, {x, y}, pointer);
 }
 
-void UiRenderer::pointer_released(engine::Application& app, float x, float y) {
+void UiRenderer::pointer_released(engine::Application& app, float x, float y, std::int64_t pointer) {
     State& s = *state_;
     if (s.ad_up) {
         if (s.close_held && s.over_close({x, y})) {
@@ -162,7 +162,7 @@ void UiRenderer::pointer_released(engine::Application& app, float x, float y) {
         s.close_held = false;
         return;
     }
-    s.router.released(app, {x, y});
+    s.router.released(app, {x, y}, pointer);
 }
 
 bool UiRenderer::wants_pointer() const { return state_->ad_up || state_->router.over_ui(); }

@@ -1,6 +1,7 @@
 // Draws the UI of every loaded canvas over the 3D scene with OpenGL, and turns pointer input into button presses.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -32,11 +33,12 @@ public:
 
     void draw(engine::Application& app, int width, int height);
 
-    // Pixel coordinates, origin top-left.
-    void pointer_moved(engine::Application& app, float x, float y);
+    // Pixel coordinates, origin top-left; `pointer` tells the fingers of a touch screen apart
+    // (-1: the mouse).
+    void pointer_moved(engine::Application& app, float x, float y, std::int64_t pointer = -1);
     // True when a UI element took the press (the game should not also fire).
-    bool pointer_pressed(engine::Application& app, float x, float y);
-    void pointer_released(engine::Application& app, float x, float y);
+    bool pointer_pressed(engine::Application& app, float x, float y, std::int64_t pointer = -1);
+    void pointer_released(engine::Application& app, float x, float y, std::int64_t pointer = -1);
     // A UI element is under the pointer.
     bool wants_pointer() const;
 

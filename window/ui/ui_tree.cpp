@@ -113,7 +113,7 @@ std::vector<UiNode> collect_ui(const engine::World& world, float screen_width, f
     std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Object* a, const engine::Object* b) {
         return a->get<engine::Canvas>()->sort_order < b->get<engine::Canvas>()->sort_order;
     });
-    const engine::LayoutBox area = engine::canvas_area(screen_width, screen_height, engine::screen_insets(world.app()));
+    const engine::LayoutBox area = engine::canvas_area(screen_width, screen_height, engine::layout_insets(world.app()));
     Collector collector(area, screen_width, screen_height, engine::top_modal(world), seconds);
     for (engine::Object* canvas : canvases)
         collector.canvas(*canvas);
