@@ -43,7 +43,8 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
         ->type_name("PATH")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
-    command.add_option("--script", o.script_file, "Timed input, one \"at SECONDS ACTION\" a line (press, click, tap, key, look, screenshot, report, quit)")
+    command.add_option("--script", o.script_file, "Timed input, one \"at SECONDS ACTION\" a line (press, click, tap, key, look, finger-down, finger-move, finger-up, "
+                       "finger-tap-on, screenshot, report, quit)")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     command.add_option("--seconds", o.seconds, "Close the window after this many simulated seconds (0: when the player closes it)")
