@@ -116,7 +116,9 @@ TEST_F(MissionControlsTest, AFullScreenAdHoldsTheMissionUntilItClosesAndAPauseTa
         EXPECT_FALSE(hold.holding());
         EXPECT_EQ(MissionControls::paused(app), pause_meanwhile);
         EXPECT_EQ(app.time().time_scale(), pause_meanwhile ? 0.0f : 1.0f);
-        if (!pause_meanwhile) EXPECT_GT(app.time().time(), game_time);
+        if (!pause_meanwhile) {
+            EXPECT_GT(app.time().time(), game_time);
+        }
     }
 }
 
