@@ -5,6 +5,7 @@
 #include "app/child_process.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "virtual_display.hpp"
+#include "window_reports.hpp"
 #include "window/ui/overlays.hpp"
 
 #include <gtest/gtest.h>
@@ -17,26 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "report KEY VALUE KEY VALUE ..." lines of the run, in order.
-std::vector<std::map<std::string, std::string>> reports_of(const std::string& out) {
-    std::vector<std::map<std::string, std::string>> reports;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string verb, key, value;
-        if (!(words >> verb) || verb != "report") continue;
-        auto& report = reports.emplace_back();
-        while (words >> key >> value)
-            report[key] = value;
-    }
-    return reports;
-}
-
-int number(const std::map<std::string, std::string>& report, const std::string& key) {
-    const auto it = report.find(key);
-    if (it == report.end()) throw std::runtime_error("the report has no " + key);
-    return std::stoi(it->second);
-}
+using test::number;
+using test::reports_of;
 
 TEST(MissionPointer, QuickClicksFireAndAnAdOverTheMissionClosesWithAClick) {
     const std::optional<std::string> xvfb = test::VirtualDisplay::program();
@@ -53,11 +36,7 @@ TEST(MissionPointer, QuickClicksFireAndAnAdOverTheMissionClosesWithAClick) {
     std::ofstream(folder / "script.txt") << script;
 
     test::VirtualDisplay display(*xvfb);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    // Mesa and the X client library keep allocations for the life of the process.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    display.use_for_children();
     const auto result = test::run_runner({"window", "--width", "1280", "--height", "720", "--data-dir", (folder / "data").string(),
                                           "--script", (folder / "script.txt").string()});
     ASSERT_EQ(result.status, 0) << result.out << result.err;

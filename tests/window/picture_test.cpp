@@ -189,11 +189,7 @@ const ScriptedRun& scripted_run(const std::string& xvfb, Context context) {
     std::ofstream(folder / "script.txt") << with_folder(script.str(), folder / "shots");
 
     VirtualDisplay display(xvfb);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    // Mesa and the X client library keep allocations for the life of the process.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    display.use_for_children();
     // The ads' interstitials come and go on their own clock; this test looks at the game's own screens.
     std::vector<std::string> arguments{"window", "--width", "1280", "--height", "720", "--remote", "showAds=false", "--verbose",
                                        "--data-dir", (folder / "data").string(), "--script", (folder / "script.txt").string()};

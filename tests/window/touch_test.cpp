@@ -4,6 +4,7 @@
 // button and the pause panel's resume work by touch.
 #include "app/child_process.hpp"
 #include "virtual_display.hpp"
+#include "window_reports.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Report = std::map<std::string, std::string>;
-
-// "report KEY VALUE KEY VALUE ..." lines of the run, in order.
-std::vector<Report> reports_of(const std::string& out) {
-    std::vector<Report> reports;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string verb, key, value;
-        if (!(words >> verb) || verb != "report") continue;
-        auto& report = reports.emplace_back();
-        while (words >> key >> value)
-            report[key] = value;
-    }
-    return reports;
-}
-
-double number(const Report& report, const std::string& key) {
-    const auto it = report.find(key);
-    if (it == report.end()) throw std::runtime_error("the report has no " + key);
-    return std::stod(it->second);
-}
+using test::number;
+using test::Report;
+using test::reports_of;
 
 double walked(const Report& from, const Report& to) { return std::hypot(number(to, "x") - number(from, "x"), number(to, "z") - number(from, "z")); }
 
@@ -50,11 +32,7 @@ TEST(Touch, AMissionIsPlayedByFingersAlone) {
     std::ofstream(folder / "script.txt") << test::read_whole_file(fs::path(ZM_SOURCE_DIR) / "tests/window/fixtures/touch_script.txt");
 
     test::VirtualDisplay display(*xvfb);
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    // Mesa and the X client library keep allocations for the life of the process.
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    display.use_for_children();
     const auto result = test::run_runner({"window", "--width", "1280", "--height", "720", "--remote", "showAds=false", "--data-dir",
                                           (folder / "data").string(), "--script", (folder / "script.txt").string()});
     ASSERT_EQ(result.status, 0) << result.out << result.err;

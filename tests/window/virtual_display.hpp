@@ -70,6 +70,15 @@ public:
 
     const std::string& name() const { return name_; }
 
+    // The game started after this opens its window here, with no sound device and no leak check
+    // (Mesa and the X client library keep allocations for the life of the process).
+    void use_for_children() const {
+        ::setenv("DISPLAY", name_.c_str(), 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
 private:
     pid_t pid_ = 0;
     std::string name_;
