@@ -20,16 +20,14 @@ void decide(engine::Application& app, std::string_view placement, std::string_vi
     platform::ads::record_decision(app, placement, std::string(name), std::move(detail));
 }
 
-namespace {
-std::string seconds_text(float seconds) {
+std::string shortest_number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+    std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-} // namespace
 
 std::string describe_ping(const platform::Ping* ping, bool answer, float time_out, int too_slow_ms) {
-    const std::string budget = seconds_text(time_out) + " s";
+    const std::string budget = shortest_number(time_out) + " s";
     if (!ping || !ping->isDone()) return "no reply within " + budget;
     if (ping->time() < 0) return "no reply";
     const std::string reply = std::to_string(ping->time()) + " ms";

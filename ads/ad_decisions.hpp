@@ -44,6 +44,9 @@ namespace ads {
 // Any other name is a step of the chain, written "name (detail)" by the report.
 void decide(engine::Application& app, std::string_view placement, std::string_view name, std::string detail = {});
 
+// A number in the decision texts, as short as it reads: "10", "2.5".
+std::string shortest_number(double value);
+
 // "30 ms", "no reply within 1 s", "reply after 150 ms, 120 ms or more is too slow".
 std::string describe_ping(const platform::Ping* ping, bool answer, float time_out, int too_slow_ms);
 

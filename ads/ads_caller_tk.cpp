@@ -44,12 +44,6 @@ std::string order_of(int sequence) {
     }
 }
 
-std::string shortest(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 std::string one_decimal(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
@@ -204,7 +198,7 @@ private:
         if (interval > 0 && last != limits.last_shown.end()) {
             const double since = app_.time().unscaled_time() - last->second;
             if (since < interval) {
-                decide(decision::limit_reached, std::string(min_interval_key) + " " + shortest(interval) + ": the last " + name_ +
+                decide(decision::limit_reached, std::string(min_interval_key) + " " + ads::shortest_number(interval) + ": the last " + name_ +
                                                     " interstitial was shown " + one_decimal(since) + " s ago");
                 return true;
             }
