@@ -1,8 +1,10 @@
 // The game executable: the game window (`window`, and without a command when a display
-// exists), the headless runner (`sim`), the computer player (`autoplay`) and the default demo.
+// exists), the headless runner (`sim`), the computer player (`autoplay`), the scene formatter
+// (`fmt`) and the default demo.
 #include "app/autoplay.hpp"
 #include "app/campaign.hpp"
 #include "app/default_demo.hpp"
+#include "app/format_command.hpp"
 #include "app/runner.hpp"
 #include "app/script.hpp"
 #include "app/window_command.hpp"
@@ -189,6 +191,9 @@ int main(int argc, char** argv) {
     app::WindowArguments window_args;
     CLI::App* window_command = cli.add_subcommand("window", "Play the game in a window with mouse, keyboard or a gamepad");
     app::add_window_options(*window_command, window_args);
+    app::FormatArguments format_args;
+    CLI::App* format_command = cli.add_subcommand("fmt", "Rewrite scene and template files in the game's one layout (--check: only name them)");
+    app::add_format_options(*format_command, format_args);
 
     try {
         cli.parse(argc, argv);
@@ -201,9 +206,11 @@ int main(int argc, char** argv) {
                                      : autoplay->parsed()       ? *autoplay
                                      : campaign->parsed()       ? *campaign
                                      : window_command->parsed() ? *window_command
+                                     : format_command->parsed() ? *format_command
                                                                 : cli);
     }
 
+    if (format_command->parsed()) return app::run_format(format_args, std::cout, std::cerr);
     if (window_command->parsed()) return app::run_window_command(window_args, launched, std::cout, std::cerr);
     if (campaign->parsed()) return app::run_campaign(campaign_options, std::cout, std::cerr);
     if (autoplay->parsed()) {
