@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     CLI::App* window_command = cli.add_subcommand("window", "Play the game in a window with mouse, keyboard or a gamepad");
     app::add_window_options(*window_command, window_args);
     app::FormatArguments format_args;
-    CLI::App* format_command = cli.add_subcommand("fmt", "Rewrite scene and template files in the game's one layout (--check: only name them)");
+    CLI::App* format_command = cli.add_subcommand("fmt", "Rewrite scene and template files in one layout (--check: only name them)");
     app::add_format_options(*format_command, format_args);
 
     try {

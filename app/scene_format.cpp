@@ -51,7 +51,8 @@ std::size_t token_end(std::string_view text, std::size_t at) {
         return std::min(at + 1, text.size());
     }
     if (is_structural(text[at])) return at + 1;
-    while (at < text.size() && !is_space(text[at]) && !is_structural(text[at]) && text[at] != '"') ++at;
+    while (at < text.size() && !is_space(text[at]) && !is_structural(text[at]) && text[at] != '"')
+        ++at;
     return at;
 }
 
@@ -156,7 +157,8 @@ private:
     }
 
     void skip_space() {
-        while (at_ < text_.size() && is_space(text_[at_])) ++at_;
+        while (at_ < text_.size() && is_space(text_[at_]))
+            ++at_;
     }
 
     // A string, number, true, false or null.
@@ -172,7 +174,8 @@ private:
 
 // Characters on screen: UTF-8 continuation bytes do not count.
 std::size_t width(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool is_scalar(const Node& node) { return node.kind == Node::Kind::scalar; }

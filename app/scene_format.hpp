@@ -17,8 +17,7 @@ inline constexpr std::size_t scene_line_limit = 120;
 // Text the game cannot read as JSON; `line` and `column` (from 1) point at the fault.
 class SceneFormatError : public std::runtime_error {
 public:
-    SceneFormatError(int line, int column, const std::string& message)
-        : std::runtime_error(message), line_(line), column_(column) {}
+    SceneFormatError(int line, int column, const std::string& message) : std::runtime_error(message), line_(line), column_(column) {}
     int line() const { return line_; }
     int column() const { return column_; }
 

@@ -67,7 +67,8 @@ TEST(FormatCommand, EveryShippedFileKeepsItsMeaningAndIsThenInTheLayout) {
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     ASSERT_GT(files.size(), 20u);
     std::vector<Json> before;
-    for (const auto& file : files) before.push_back(parsed(file));
+    for (const auto& file : files)
+        before.push_back(parsed(file));
 
     const auto formatted = test::run_runner({"fmt", "--content", copy.path().string()});
     ASSERT_EQ(formatted.status, 0) << formatted.err;
@@ -98,7 +99,7 @@ TEST(FormatCommand, CheckNamesTheFilesThatWouldChangeAndWritesNothing) {
     const auto checked = test::run_runner({"fmt", "--check", "--content", folder.path().string()});
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(test::lines_of(checked.out), (std::vector<std::string>{(folder.path() / "c_no_final_newline.json").string(),
-                                                                      (folder.path() / "templates" / "b_crammed.json").string()}));
+                                                                     (folder.path() / "templates" / "b_crammed.json").string()}));
     EXPECT_EQ(checked.err, "2 files are not in the scene layout; `zombie-mission fmt` rewrites them\n");
     EXPECT_EQ(test::read_whole_file(folder.path() / "templates" / "b_crammed.json"), crammed);
 
@@ -109,7 +110,8 @@ TEST(FormatCommand, CheckNamesTheFilesThatWouldChangeAndWritesNothing) {
     EXPECT_EQ(test::read_whole_file(folder.path() / "templates" / "b_crammed.json"), laid_out);
     EXPECT_EQ(test::read_whole_file(folder.path() / "c_no_final_newline.json"), "{}");
     std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder.path() / "templates")) left.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder.path() / "templates"))
+        left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"a_formatted.json", "b_crammed.json"})) << "the rewrite leaves nothing beside the file";
     EXPECT_EQ(test::run_runner({"fmt", "--check", (folder.path() / "templates").string()}).status, 0);
@@ -121,12 +123,14 @@ TEST(FormatCommand, RefusedFilesAreNamedWithTheirLineAndTheOthersStillFormatted)
     write_file(folder.path() / "fine.json", "{\"name\": \"crate\"}");
     const fs::path missing = folder.path() / "missing.json";
 
-    const auto result = test::run_runner({"fmt", (folder.path() / "broken.json").string(), missing.string(), (folder.path() / "fine.json").string()});
+    const auto result =
+        test::run_runner({"fmt", (folder.path() / "broken.json").string(), missing.string(), (folder.path() / "fine.json").string()});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(test::lines_of(result.err),
-              (std::vector<std::string>{(folder.path() / "broken.json").string() +
-                                            ":3:15: not valid JSON: syntax error while parsing object key - unexpected ','; expected string literal",
-                                        missing.string() + ": cannot be read (missing or not accessible)"}));
+              (std::vector<std::string>{
+                  (folder.path() / "broken.json").string() +
+                      ":3:15: not valid JSON: syntax error while parsing object key - unexpected ','; expected string literal",
+                  missing.string() + ": cannot be read (missing or not accessible)"}));
     EXPECT_EQ(test::read_whole_file(folder.path() / "fine.json"), "{\n  \"name\": \"crate\"\n}\n");
     EXPECT_EQ(test::read_whole_file(folder.path() / "broken.json"), "{\n  \"name\": \"crate\",\n  \"layer\": 13,,\n}\n");
     EXPECT_FALSE(fs::exists(missing));

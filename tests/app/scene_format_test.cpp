@@ -17,11 +17,15 @@ struct LayoutCase {
 
 std::string numbers_from(int first, int last) {
     std::string list;
-    for (int n = first; n <= last; ++n) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    for (int n = first; n <= last; ++n)
+        list += (list.empty() ? "" : ", ") + std::to_string(n);
     return list;
 }
 
 const std::vector<LayoutCase>& layout_cases() {
+    // 19 four-digit numbers with their commas and spaces fill 117 of 120 characters.
+    static const std::string filled_waves =
+        "    " + numbers_from(1000, 1018) + ",\n    " + numbers_from(1019, 1037) + ",\n    " + numbers_from(1038, 1040) + "\n";
     static const std::vector<LayoutCase> cases = {
         {"objects take one key per line, short arrays stay on one", R"({"name":"Hips","position":[0,
 0.95,
@@ -36,8 +40,7 @@ const std::vector<LayoutCase>& layout_cases() {
          "    }\n"
          "  ]\n"
          "}\n"},
-        {"nested arrays of scalars stay on one line", R"({"a": [[1, 2], [3, [4, []]]]})",
-         "{\n  \"a\": [[1, 2], [3, [4, []]]]\n}\n"},
+        {"nested arrays of scalars stay on one line", R"({"a": [[1, 2], [3, [4, []]]]})", "{\n  \"a\": [[1, 2], [3, [4, []]]]\n}\n"},
         {"empty objects and arrays", R"({ "a" : { } , "b" : [ ], "c": [{}, []], "d": [{"e": {}}]})",
          "{\n"
          "  \"a\": {},\n"
@@ -56,18 +59,10 @@ const std::vector<LayoutCase>& layout_cases() {
         {"strings keep their escapes and their UTF-8", R"({"caf\u00e9":"zombi\u00e9 \"Z\"\n\/", "名前": "ゾンビ"})",
          "{\n  \"caf\\u00e9\": \"zombi\\u00e9 \\\"Z\\\"\\n\\/\",\n  \"名前\": \"ゾンビ\"\n}\n"},
         {"a long array of numbers fills lines, it does not take one number a line", "{\"waves\": [" + numbers_from(1000, 1040) + "]}",
-         "{\n"
-         "  \"waves\": [\n"
-         "    " + numbers_from(1000, 1018) + ",\n"
-         "    " + numbers_from(1019, 1037) + ",\n"
-         "    " + numbers_from(1038, 1040) + "\n"
-         "  ]\n"
-         "}\n"},
-        {"a string longer than a line keeps its own line",
-         "{\"links\": [\"" + std::string(130, 'x') + "\", \"short\"]}",
+         "{\n  \"waves\": [\n" + filled_waves + "  ]\n}\n"},
+        {"a string longer than a line keeps its own line", "{\"links\": [\"" + std::string(130, 'x') + "\", \"short\"]}",
          "{\n  \"links\": [\n    \"" + std::string(130, 'x') + "\",\n    \"short\"\n  ]\n}\n"},
-        {"arrays holding objects take one item per line, the short ones inside stay whole",
-         R"({"points": [[0, 0], {"x": 1}, [2, 3]]})",
+        {"arrays holding objects take one item per line, the short ones inside stay whole", R"({"points": [[0, 0], {"x": 1}, [2, 3]]})",
          "{\n"
          "  \"points\": [\n"
          "    [0, 0],\n"
@@ -106,7 +101,8 @@ TEST(SceneFormat, TheLineLimitIsOneHundredTwentyCharacters) {
     EXPECT_NE(over_limit.find("[\n"), std::string::npos) << over_limit;
 
     std::string letters;
-    for (int i = 0; i < 100; ++i) letters += "é"; // 111 characters on the line, 211 bytes
+    for (int i = 0; i < 100; ++i)
+        letters += "é"; // 111 characters on the line, 211 bytes
     const std::string wide = app::format_scene_text("{\"k\": [\"" + letters + "\"]}");
     EXPECT_EQ(wide, "{\n  \"k\": [\"" + letters + "\"]\n}\n");
 
