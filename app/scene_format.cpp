@@ -202,45 +202,36 @@ public:
     // Writes `node` where the line already holds `used` characters and `tail` more (a comma)
     // follow it.
     void value(const Node& node, std::size_t indent, std::size_t used, std::size_t tail) {
-        if (const auto line = one_line(node); line && used + width(*line) + tail <= scene_line_limit) {
+        if (const auto line = one_line(node); line && (node.children.empty() || used + width(*line) + tail <= scene_line_limit)) {
             out_ += *line;
-        } else if (node.kind == Node::Kind::object) {
-            members(node, indent);
-        } else if (std::all_of(node.children.begin(), node.children.end(), is_scalar)) {
+        } else if (node.kind == Node::Kind::array && std::all_of(node.children.begin(), node.children.end(), is_scalar)) {
             filled_items(node, indent);
         } else {
-            items(node, indent);
+            one_a_line(node, indent);
         }
     }
 
 private:
-    void members(const Node& node, std::size_t indent) {
-        out_ += "{\n";
+    // One member or item a line; a member's key opens its line.
+    void one_a_line(const Node& node, std::size_t indent) {
+        const bool object = node.kind == Node::Kind::object;
+        out_ += object ? "{\n" : "[\n";
         const std::size_t inner = indent + 2;
         for (std::size_t i = 0; i < node.children.size(); ++i) {
-            const Node& member = node.children[i];
+            const Node& child = node.children[i];
             const bool last = i + 1 == node.children.size();
             out_.append(inner, ' ');
-            out_ += member.key;
-            out_ += ": ";
-            value(member, inner, inner + width(member.key) + 2, last ? 0 : 1);
+            std::size_t used = inner;
+            if (object) {
+                out_ += child.key;
+                out_ += ": ";
+                used += width(child.key) + 2;
+            }
+            value(child, inner, used, last ? 0 : 1);
             out_ += last ? "\n" : ",\n";
         }
         out_.append(indent, ' ');
-        out_ += '}';
-    }
-
-    void items(const Node& node, std::size_t indent) {
-        out_ += "[\n";
-        const std::size_t inner = indent + 2;
-        for (std::size_t i = 0; i < node.children.size(); ++i) {
-            const bool last = i + 1 == node.children.size();
-            out_.append(inner, ' ');
-            value(node.children[i], inner, inner, last ? 0 : 1);
-            out_ += last ? "\n" : ",\n";
-        }
-        out_.append(indent, ' ');
-        out_ += ']';
+        out_ += object ? '}' : ']';
     }
 
     // Scalars too many for one line fill lines of their own, as many to a line as fit.

@@ -2,6 +2,8 @@
 // and where it points when the text is not JSON.
 #include "app/scene_format.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +55,9 @@ const std::vector<LayoutCase>& layout_cases() {
          "  ]\n"
          "}\n"},
         {"an empty document object", " {\n} ", "{}\n"},
+        {"empty values stay whole after a key too long for any line",
+         "{\"" + std::string(130, 'k') + "\": [], \"" + std::string(130, 'l') + "\": {}}",
+         "{\n  \"" + std::string(130, 'k') + "\": [],\n  \"" + std::string(130, 'l') + "\": {}\n}\n"},
         {"numbers keep the text they were typed in",
          R"([1.0, 1e-7, 0.1, -0.0, -0, 1E+2, 2.50, 18446744073709551615, 123456789012345678901234567890, -9223372036854775808])",
          "[1.0, 1e-7, 0.1, -0.0, -0, 1E+2, 2.50, 18446744073709551615, 123456789012345678901234567890, -9223372036854775808]\n"},
@@ -60,8 +65,10 @@ const std::vector<LayoutCase>& layout_cases() {
          "{\n  \"caf\\u00e9\": \"zombi\\u00e9 \\\"Z\\\"\\n\\/\",\n  \"名前\": \"ゾンビ\"\n}\n"},
         {"a long array of numbers fills lines, it does not take one number a line", "{\"waves\": [" + numbers_from(1000, 1040) + "]}",
          "{\n  \"waves\": [\n" + filled_waves + "  ]\n}\n"},
-        {"a string longer than a line keeps its own line", "{\"links\": [\"" + std::string(130, 'x') + "\", \"short\"]}",
-         "{\n  \"links\": [\n    \"" + std::string(130, 'x') + "\",\n    \"short\"\n  ]\n}\n"},
+        {"a string longer than a line keeps its own line",
+         "{\"links\": [\"" + std::string(130, 'x') + "\", \"short\"], \"text\": \"" + std::string(130, 'y') + "\"}",
+         "{\n  \"links\": [\n    \"" + std::string(130, 'x') + "\",\n    \"short\"\n  ],\n  \"text\": \"" + std::string(130, 'y') +
+             "\"\n}\n"},
         {"arrays holding objects take one item per line, the short ones inside stay whole", R"({"points": [[0, 0], {"x": 1}, [2, 3]]})",
          "{\n"
          "  \"points\": [\n"
@@ -83,6 +90,7 @@ TEST(SceneFormat, LaysOutEachKindOfValueAndFormattingAgainChangesNothing) {
     for (const auto& c : layout_cases()) {
         const std::string once = app::format_scene_text(c.input);
         EXPECT_EQ(once, c.expected) << c.what;
+        EXPECT_EQ(nlohmann::ordered_json::parse(once), nlohmann::ordered_json::parse(c.input)) << c.what;
         EXPECT_EQ(app::format_scene_text(once), once) << c.what;
     }
 }
