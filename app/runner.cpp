@@ -4,7 +4,6 @@
 #include "app/screen_report.hpp"
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
 #include "app/data_folder.hpp"
 #include "app/register_all_components.hpp"
 #include "platform/frame_capture.hpp"
@@ -181,22 +180,7 @@ private:
             why = "no active object is named " + name;
             return nullptr;
         }
-        engine::Object* found = nullptr;
-        auto visit = [&](auto& self, engine::Object& object) -> void {
-            if (found || !object.active_in_hierarchy() || object.destroy_requested()) return;
-            if (object.name() == name) {
-                const auto* button = object.get<engine::Button>();
-                if (button && button->interactable && button->is_active_and_enabled() && engine::ui_visible(object)) {
-                    found = &object;
-                    return;
-                }
-            }
-            for (engine::Object* child : object.children())
-                self(self, *child);
-        };
-        for (engine::Object* root : app_.world().roots())
-            visit(visit, *root);
-        if (found) return found;
+        if (engine::Object* found = engine::find_pressable(app_.world(), name)) return found;
         const auto* button = first->get<engine::Button>();
         if (!button)
             why = first->path() + " has no button";
