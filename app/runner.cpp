@@ -4,6 +4,7 @@
 #include "app/screen_report.hpp"
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
+#include "app/content_folder.hpp"
 #include "app/data_folder.hpp"
 #include "app/register_all_components.hpp"
 #include "platform/frame_capture.hpp"
@@ -233,13 +234,12 @@ private:
 
 } // namespace
 
-int run_sim(const RunOptions& options, std::ostream& out, std::ostream& err) {
+int run_sim(RunOptions options, std::ostream& out, std::ostream& err) {
     register_all_components();
     try {
-        if (!fs::is_directory(options.content_dir)) {
-            err << "zombie-mission: the content folder " << options.content_dir.string() << " does not exist\n";
-            return exit_bad_input;
-        }
+        const std::optional<fs::path> content = content_for_run(options.content_dir, err);
+        if (!content) return exit_bad_input;
+        options.content_dir = *content;
         Runner runner(options, out, err);
         return runner.run();
     } catch (const DataFolderError& e) {

@@ -25,7 +25,6 @@ namespace window {
 
 namespace {
 
-constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::uint64_t seed_of(const WindowOptions& options) {
     if (options.seed) return *options.seed;
@@ -58,7 +57,7 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
     if (const std::optional<menus::WindowSize> room = window_->room()) menus::set_window_room(*app_, *room);
     audio_ = std::make_unique<SdlAudioBackend>();
     renderer_ = std::make_unique<SceneRenderer>();
-    ui_ = std::make_unique<UiRenderer>(font_file);
+    ui_ = std::make_unique<UiRenderer>(options_.font_file);
     pads_ = std::make_unique<GamePads>();
     // The player closes ads here; only headless runs let them close by themselves.
     platform::ads::simulated_ad_networks(*app_).set_auto_close(false);
