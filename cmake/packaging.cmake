@@ -26,6 +26,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quellbrook <zombie-mission@quellbrook.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The Depends line: the Debian packages of the shared libraries the executable links.
+# The Depends line: the Debian packages of the shared libraries the executable links, and the
+# OpenGL and EGL loaders SDL opens at run time to make the window's context (with them, Mesa).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
 include(CPack)

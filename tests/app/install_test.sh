@@ -48,7 +48,7 @@ for file in ./usr/bin/zombie-mission ./usr/share/zombie-mission/scenes/build_lis
   grep -qx "$file" "$work/contents" || fail "the package holds no $file"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for package in libsdl2-2.0-0 libbullet libcurl4 libsqlite3-0 libspng0 libturbojpeg0 libgif7 librecast libstdc++6 libc6; do
+for package in libsdl2-2.0-0 libbullet libcurl4 libsqlite3-0 libspng0 libturbojpeg0 libgif7 librecast libstdc++6 libc6 libgl1 libegl1; do
   [[ ", $depends" == *", $package"* ]] || fail "the package does not depend on $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = zombie-mission ] || fail "the package is not named zombie-mission"
