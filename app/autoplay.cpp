@@ -3,6 +3,7 @@
 
 #include "app/autoplay_human.hpp"
 #include "app/autoplay_player.hpp"
+#include "app/content_folder.hpp"
 #include "app/register_all_components.hpp"
 #include "engine/application.hpp"
 #include "game/diffuse_bomb.hpp"
@@ -170,8 +171,11 @@ void print_table(const std::vector<MissionResult>& results, std::ostream& out) {
     }
 }
 
-int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+int run_autoplay(AutoplayOptions options, std::ostream& out, std::ostream& err) {
     register_all_components();
+    const std::optional<std::filesystem::path> content = content_for_run(options.content_dir, err);
+    if (!content) return 2;
+    options.content_dir = *content;
     std::vector<MissionResult> results;
     bool all_complete = true;
     for (const int level : options.levels) {

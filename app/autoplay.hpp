@@ -16,7 +16,8 @@ inline const std::string mission_scene = "game_play";
 inline const std::string result_scene = "level_end";
 
 struct AutoplayOptions {
-    std::filesystem::path content_dir = ZM_DATA_DIR;
+    // Empty: the installed game's scenes, or the source tree's from a build folder (app/content_folder).
+    std::filesystem::path content_dir;
     int mode = 1;
     std::vector<int> levels;
     double frame_time = 1.0 / 30.0;
@@ -59,6 +60,6 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
 void print_table(const std::vector<MissionResult>& results, std::ostream& out);
 
 // Plays every level asked for and prints the table; 0 when every mission was completed.
-int run_autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+int run_autoplay(AutoplayOptions options, std::ostream& out, std::ostream& err);
 
 } // namespace app

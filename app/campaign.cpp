@@ -4,6 +4,7 @@
 
 #include "app/autoplay.hpp"
 #include "app/autoplay_player.hpp"
+#include "app/content_folder.hpp"
 #include "app/data_folder.hpp"
 #include "app/register_all_components.hpp"
 #include "engine/application.hpp"
@@ -388,13 +389,12 @@ private:
 
 } // namespace
 
-int run_campaign(const CampaignOptions& options, std::ostream& out, std::ostream& err) {
+int run_campaign(CampaignOptions options, std::ostream& out, std::ostream& err) {
     register_all_components();
     try {
-        if (!fs::is_directory(options.content_dir)) {
-            err << "zombie-mission: the content folder " << options.content_dir.string() << " does not exist\n";
-            return 2;
-        }
+        const std::optional<fs::path> content = content_for_run(options.content_dir, err);
+        if (!content) return 2;
+        options.content_dir = *content;
         Campaign campaign(options, out, err);
         return campaign.run();
     } catch (const DataFolderError& e) {

@@ -9,7 +9,8 @@
 namespace app {
 
 struct CampaignOptions {
-    std::filesystem::path content_dir = ZM_DATA_DIR;
+    // Empty: the installed game's scenes, or the source tree's from a build folder (app/content_folder).
+    std::filesystem::path content_dir;
     // Empty: a fresh temporary folder, removed at exit, so that every campaign is a fresh install.
     std::filesystem::path data_dir;
     // Complete every mission by setting its outcome instead of letting the computer play it.
@@ -26,6 +27,6 @@ struct CampaignOptions {
 
 // Plays the campaign, printing every step and result and a summary table to `out`;
 // 0 when it got as far as asked, 1 when it could not.
-int run_campaign(const CampaignOptions& options, std::ostream& out, std::ostream& err);
+int run_campaign(CampaignOptions options, std::ostream& out, std::ostream& err);
 
 } // namespace app

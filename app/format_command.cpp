@@ -1,6 +1,7 @@
 // The `fmt` command over files and folders of scene data.
 #include "app/format_command.hpp"
 
+#include "app/content_folder.hpp"
 #include "app/runner.hpp"
 #include "app/scene_format.hpp"
 
@@ -52,8 +53,8 @@ std::vector<fs::path> json_files_in(const fs::path& folder) {
     return files;
 }
 
-std::vector<fs::path> files_to_format(const FormatArguments& args) {
-    if (args.files.empty()) return json_files_in(args.content_dir);
+std::vector<fs::path> files_to_format(const FormatArguments& args, const fs::path& content) {
+    if (args.files.empty()) return json_files_in(content);
     std::vector<fs::path> files;
     for (const auto& named : args.files) {
         std::error_code failed;
@@ -72,17 +73,22 @@ std::vector<fs::path> files_to_format(const FormatArguments& args) {
 void add_format_options(CLI::App& command, FormatArguments& args) {
     command.add_option("FILES", args.files, "Scene, template or other data files, or folders of them (default: every .json of --content)")
         ->type_name("PATH");
-    command.add_option("--content", args.content_dir, "Folder of the scene files, formatted when no FILES are given")
+    command.add_option("--content", args.content_dir, std::string(content_help) + "; formatted when no FILES are given")
         ->type_name("PATH")
-        ->check(CLI::ExistingDirectory)
-        ->capture_default_str();
+        ->check(CLI::ExistingDirectory);
     command.add_flag("--check", args.check, "Write nothing; name the files that would change and exit 1 when there is one");
 }
 
 int run_format(const FormatArguments& args, std::ostream& out, std::ostream& err) {
     int unformatted = 0;
     bool refused = false;
-    for (const auto& file : files_to_format(args)) {
+    fs::path content;
+    if (args.files.empty()) {
+        const auto found = content_for_run(args.content_dir, err);
+        if (!found) return 2;
+        content = *found;
+    }
+    for (const auto& file : files_to_format(args, content)) {
         const auto text = read_text(file);
         if (!text) {
             err << file.string() << ": cannot be read (missing or not accessible)\n";

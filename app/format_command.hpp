@@ -13,7 +13,7 @@ namespace app {
 struct FormatArguments {
     // Files or folders (their .json files, recursively); none: the whole content folder.
     std::vector<std::string> files;
-    std::string content_dir = ZM_DATA_DIR;
+    std::string content_dir; // empty: the installed scenes, or the source tree's from a build folder
     bool check = false;
 };
 

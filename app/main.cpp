@@ -3,6 +3,7 @@
 // (`fmt`) and the default demo.
 #include "app/autoplay.hpp"
 #include "app/campaign.hpp"
+#include "app/content_folder.hpp"
 #include "app/default_demo.hpp"
 #include "app/format_command.hpp"
 #include "app/runner.hpp"
@@ -26,7 +27,7 @@ int usage_error(const std::string& message, const CLI::App& command) {
 }
 
 struct SimArguments {
-    std::string content = ZM_DATA_DIR;
+    std::string content;
     std::string data_dir;
     std::string scene;
     std::vector<std::string> sets;
@@ -55,10 +56,9 @@ void add_sim_options(CLI::App& sim, SimArguments& args) {
         ->type_name("PATH")
         ->check(CLI::ExistingFile)
         ->excludes(inline_script);
-    sim.add_option("--content", args.content, "Folder of the scene files and build_list.json")
+    sim.add_option("--content", args.content, app::content_help)
         ->type_name("PATH")
-        ->check(CLI::ExistingDirectory)
-        ->capture_default_str();
+        ->check(CLI::ExistingDirectory);
     sim.add_option("--data-dir", args.data_dir, "Persistent data folder (default: a fresh temporary folder, removed at exit)")
         ->type_name("DIR");
     sim.add_option("--frame-time", args.frame_time, "Seconds of real time per frame")
@@ -139,7 +139,7 @@ void add_autoplay_options(CLI::App& autoplay, AutoplayArguments& args) {
     autoplay.add_option("--limit", args.options.time_limit, "Simulated seconds a mission may take before it times out")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    autoplay.add_option("--content", args.options.content_dir, "Folder of the scene files and build_list.json")
+    autoplay.add_option("--content", args.options.content_dir, app::content_help)
         ->type_name("PATH")
         ->check(CLI::ExistingDirectory);
     autoplay.add_flag("--trace", args.options.trace, "Print what the player is doing every few seconds");
@@ -165,7 +165,7 @@ void add_campaign_options(CLI::App& campaign, app::CampaignOptions& options) {
     campaign.add_option("--seed", options.seed, "Seed of the game's and the player's random numbers")->capture_default_str();
     campaign.add_option("--data-dir", options.data_dir, "Persistent data folder (default: a fresh temporary folder, removed at exit)")
         ->type_name("DIR");
-    campaign.add_option("--content", options.content_dir, "Folder of the scene files and build_list.json")
+    campaign.add_option("--content", options.content_dir, app::content_help)
         ->type_name("PATH")
         ->check(CLI::ExistingDirectory);
 }

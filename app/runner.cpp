@@ -4,7 +4,7 @@
 #include "app/screen_report.hpp"
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
+#include "app/content_folder.hpp"
 #include "app/data_folder.hpp"
 #include "app/register_all_components.hpp"
 #include "platform/frame_capture.hpp"
@@ -181,22 +181,7 @@ private:
             why = "no active object is named " + name;
             return nullptr;
         }
-        engine::Object* found = nullptr;
-        auto visit = [&](auto& self, engine::Object& object) -> void {
-            if (found || !object.active_in_hierarchy() || object.destroy_requested()) return;
-            if (object.name() == name) {
-                const auto* button = object.get<engine::Button>();
-                if (button && button->interactable && button->is_active_and_enabled() && engine::ui_visible(object)) {
-                    found = &object;
-                    return;
-                }
-            }
-            for (engine::Object* child : object.children())
-                self(self, *child);
-        };
-        for (engine::Object* root : app_.world().roots())
-            visit(visit, *root);
-        if (found) return found;
+        if (engine::Object* found = engine::find_pressable(app_.world(), name)) return found;
         const auto* button = first->get<engine::Button>();
         if (!button)
             why = first->path() + " has no button";
@@ -249,13 +234,12 @@ private:
 
 } // namespace
 
-int run_sim(const RunOptions& options, std::ostream& out, std::ostream& err) {
+int run_sim(RunOptions options, std::ostream& out, std::ostream& err) {
     register_all_components();
     try {
-        if (!fs::is_directory(options.content_dir)) {
-            err << "zombie-mission: the content folder " << options.content_dir.string() << " does not exist\n";
-            return exit_bad_input;
-        }
+        const std::optional<fs::path> content = content_for_run(options.content_dir, err);
+        if (!content) return exit_bad_input;
+        options.content_dir = *content;
         Runner runner(options, out, err);
         return runner.run();
     } catch (const DataFolderError& e) {

@@ -14,7 +14,8 @@
 namespace app {
 
 struct RunOptions {
-    std::filesystem::path content_dir = ZM_DATA_DIR;
+    // Empty: the installed game's scenes, or the source tree's from a build folder (app/content_folder).
+    std::filesystem::path content_dir;
     // Empty: a fresh temporary folder, removed at exit, so that runs repeat.
     std::filesystem::path data_dir;
     // None: the scene at build position 0.
@@ -35,6 +36,6 @@ inline constexpr int exit_failed = 1;    // a press found nothing to press, or t
 inline constexpr int exit_bad_input = 2; // bad arguments, a data folder that cannot be made, or the starting scene was refused
 
 // Plays the run, printing the report to `out` and refusals to `err`; returns the exit status.
-int run_sim(const RunOptions& options, std::ostream& out, std::ostream& err);
+int run_sim(RunOptions options, std::ostream& out, std::ostream& err);
 
 } // namespace app

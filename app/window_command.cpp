@@ -4,6 +4,8 @@
 #include "app/ad_session.hpp"
 #include "app/autoplay.hpp"
 #include "app/autoplay_human.hpp"
+#include "app/content_folder.hpp"
+#include "app/runner.hpp"
 #include "engine/application.hpp"
 #include "game/store_keys.hpp"
 #include "app/register_all_components.hpp"
@@ -39,10 +41,9 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
                              ->check(CLI::Range(240, 4320));
     args.fullscreen_option = command.add_flag("--fullscreen", args.fullscreen, "Fill the screen (default: as the settings say)");
     command.add_option("--data-dir", o.data_dir, "Persistent data folder (default: the player's own, where progress is kept)")->type_name("DIR");
-    command.add_option("--content", o.content_dir, "Folder of the scene files and build_list.json")
+    command.add_option("--content", o.content_dir, content_help)
         ->type_name("PATH")
-        ->check(CLI::ExistingDirectory)
-        ->capture_default_str();
+        ->check(CLI::ExistingDirectory);
     command.add_option("--script", o.script_file, "Timed input, one \"at SECONDS ACTION\" a line (press, click, tap, key, look, finger-down, finger-move, finger-up, "
                        "finger-tap-on, screenshot, report, quit)")
         ->type_name("FILE")
@@ -76,6 +77,14 @@ int run_window_command(WindowArguments args, std::chrono::steady_clock::time_poi
     ads.remote_values = args.remote_values;
     args.options.prepare = [ads](engine::Application& app) { apply_ad_options(app, ads); };
     if (args.autoplay) args.options.before_step = human_hands(args.seed == 0 ? 1 : args.seed);
+    try {
+        const std::filesystem::path self = running_executable();
+        args.options.content_dir = find_content(args.options.content_dir, self);
+        args.options.font_file = find_font(self);
+    } catch (const ContentNotFound& e) {
+        err << "zombie-mission: " << e.what() << "\n";
+        return exit_bad_input;
+    }
     register_all_components();
     if (args.options.width) args.bench.width = *args.options.width;
     if (args.options.height) args.bench.height = *args.options.height;

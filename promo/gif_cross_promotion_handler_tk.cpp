@@ -6,6 +6,7 @@
 #include "platform/gif_player.hpp"
 #include "platform/store_link.hpp"
 #include "promo/gif_cross_promotion_utils_tk.hpp"
+#include "promo/panel_rotation.hpp"
 #include "promo/promo_config.hpp"
 
 namespace {
@@ -76,26 +77,14 @@ engine::Routine<void> GifCrossPromotionHandler_TK::updateNativeAds(std::string r
 engine::Routine<std::optional<bool>> GifCrossPromotionHandler_TK::downloadImage(int index) { return promo::download_image(context(), index); }
 
 engine::Routine<void> GifCrossPromotionHandler_TK::updateUI(bool forceReplace) {
-    if (!_currentDesc) {
-        log().error("NativeAds: desciptor is NULL");
-        co_return;
-    }
-    if (SplashLoadCrossPromotion) {
-        co_await promo::download_pass(context(), forceReplace);
-        co_return;
-    }
-    bool told_empty = false;
-    for (;;) {
-        co_await promo::download_pass(context(), forceReplace);
-        if (!draw_app() && !told_empty) {
-            // Said once per rotation: the rotation keeps running so a newer descriptor can bring apps.
-            log().error("NativeAds: the animated descriptor lists no app to show");
-            told_empty = true;
-        }
-        if (!forceReplace && !_updatesChecked()) checkForUpdates();
-        co_await engine::wait_seconds(rotation_seconds);
-        PromoImage->set_active(false);
-    }
+    return promo::rotate_panel(context(), forceReplace,
+                               {.splash = SplashLoadCrossPromotion,
+                                .seconds = rotation_seconds,
+                                .no_app_line = "NativeAds: the animated descriptor lists no app to show",
+                                .draw_app = [this] { return draw_app(); },
+                                .updates_checked = _updatesChecked(),
+                                .check_for_updates = [this] { checkForUpdates(); },
+                                .after_showing = [this] { PromoImage->set_active(false); }});
 }
 
 bool GifCrossPromotionHandler_TK::draw_app() {

@@ -6,6 +6,7 @@
 #include "engine/ui/image.hpp"
 #include "platform/store_link.hpp"
 #include "promo/native_ads_utils.hpp"
+#include "promo/panel_rotation.hpp"
 #include "promo/promo_config.hpp"
 
 namespace {
@@ -66,25 +67,13 @@ engine::Routine<void> NativeAdsHandler::updateNativeAds(std::string responseJson
 engine::Routine<std::optional<bool>> NativeAdsHandler::downloadImage(int index) { return promo::download_image(context(), index); }
 
 engine::Routine<void> NativeAdsHandler::updateUI(bool forceReplace) {
-    if (!_currentDesc) {
-        log().error("NativeAds: desciptor is NULL");
-        co_return;
-    }
-    if (SplashLoadCrossPromotion) {
-        co_await promo::download_pass(context(), forceReplace);
-        co_return;
-    }
-    bool told_empty = false;
-    for (;;) {
-        co_await promo::download_pass(context(), forceReplace);
-        if (!draw_app() && !told_empty) {
-            // Said once per rotation: the rotation keeps running so a newer descriptor can bring apps.
-            log().error("NativeAds: the native descriptor lists no app to show");
-            told_empty = true;
-        }
-        if (!forceReplace && !_updatesChecked()) checkForUpdates();
-        co_await engine::wait_seconds(rotation_seconds);
-    }
+    return promo::rotate_panel(context(), forceReplace,
+                               {.splash = SplashLoadCrossPromotion,
+                                .seconds = rotation_seconds,
+                                .no_app_line = "NativeAds: the native descriptor lists no app to show",
+                                .draw_app = [this] { return draw_app(); },
+                                .updates_checked = _updatesChecked(),
+                                .check_for_updates = [this] { checkForUpdates(); }});
 }
 
 bool NativeAdsHandler::draw_app() {

@@ -3,7 +3,6 @@
 
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "kit/player/player_hud.hpp"
 #include "platform/ads/simulated_ad_networks.hpp"
@@ -26,7 +25,6 @@ namespace window {
 
 namespace {
 
-constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::uint64_t seed_of(const WindowOptions& options) {
     if (options.seed) return *options.seed;
@@ -59,7 +57,7 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
     if (const std::optional<menus::WindowSize> room = window_->room()) menus::set_window_room(*app_, *room);
     audio_ = std::make_unique<SdlAudioBackend>();
     renderer_ = std::make_unique<SceneRenderer>();
-    ui_ = std::make_unique<UiRenderer>(font_file);
+    ui_ = std::make_unique<UiRenderer>(options_.font_file);
     pads_ = std::make_unique<GamePads>();
     // The player closes ads here; only headless runs let them close by themselves.
     platform::ads::simulated_ad_networks(*app_).set_auto_close(false);
@@ -334,24 +332,7 @@ engine::Texture GameWindow::read_frame() {
     return window::read_frame(width, height);
 }
 
-engine::Object* GameWindow::pressable(const std::string& name) const {
-    engine::Object* found = nullptr;
-    auto visit = [&](auto& self, engine::Object& object) -> void {
-        if (found || !object.active_in_hierarchy() || object.destroy_requested()) return;
-        if (object.name() == name) {
-            const auto* button = object.get<engine::Button>();
-            if (button && button->interactable && button->is_active_and_enabled() && engine::ui_visible(object)) {
-                found = &object;
-                return;
-            }
-        }
-        for (engine::Object* child : object.children())
-            self(self, *child);
-    };
-    for (engine::Object* root : app_->world().roots())
-        visit(visit, *root);
-    return found;
-}
+engine::Object* GameWindow::pressable(const std::string& name) const { return engine::find_pressable(app_->world(), name); }
 
 std::optional<std::array<float, 4>> GameWindow::screen_box(const std::string& name) {
     int width = 0, height = 0;

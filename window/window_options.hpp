@@ -26,7 +26,9 @@ struct WindowOptions {
     std::optional<float> field_of_view;
     // Draw on an OpenGL ES 3.0 context, as a phone would, instead of desktop OpenGL 3.3 core.
     bool gles = false;
-    std::filesystem::path content_dir = ZM_DATA_DIR;
+    // The scene files and the font; the executable finds them (app/content_folder).
+    std::filesystem::path content_dir;
+    std::filesystem::path font_file;
     // Empty: the player's own data folder, where the game keeps its progress.
     std::filesystem::path data_dir;
     std::filesystem::path script_file;

@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/world.hpp"
 
 namespace engine {
 
@@ -13,8 +14,10 @@ void ClickBinding::describe_fields(StructFields<ClickBinding>& f) {
         .field("argument", &ClickBinding::argument);
 }
 
+bool Button::pressable() const { return interactable && is_active_and_enabled() && ui_visible(object()); }
+
 bool Button::press() {
-    if (!interactable || !is_active_and_enabled() || !ui_visible(object())) return false;
+    if (!pressable()) return false;
     click();
     return true;
 }
@@ -59,6 +62,29 @@ bool ui_visible(const Object& object) {
         for (const auto& c : o->components())
             if (c->component_class().name == Canvas::type_name && !c->enabled()) return false;
     return true;
+}
+
+bool pressable(const Object& object) {
+    const auto* button = object.get<Button>();
+    return button && button->pressable();
+}
+
+namespace {
+
+Object* find_pressable_below(Object& object, std::string_view name) {
+    if (!object.active_in_hierarchy() || object.destroy_requested()) return nullptr;
+    if (object.name() == name && pressable(object)) return &object;
+    for (Object* child : object.children())
+        if (Object* found = find_pressable_below(*child, name)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+Object* find_pressable(const World& world, std::string_view name) {
+    for (Object* root : world.roots())
+        if (Object* found = find_pressable_below(*root, name)) return found;
+    return nullptr;
 }
 
 } // namespace engine

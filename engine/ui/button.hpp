@@ -4,9 +4,12 @@
 #include "engine/object.hpp"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+class World;
 
 // One click action set by the designer: run `operation` (with `argument`) on the component
 // of type `component` on `target`, or, with no component named, on every component of
@@ -36,7 +39,9 @@ public:
     void remove_all_listeners() { listeners_.clear(); }
     std::size_t listener_count() const { return listeners_.size(); }
 
-    // What a player's press does: nothing unless the button is on screen and interactable.
+    // Whether a player's press reaches it: interactable, switched on, and on screen.
+    bool pressable() const;
+    // What a player's press does: nothing unless the button is pressable.
     bool press();
     // Runs the click actions, whatever the state of the button.
     void click();
@@ -44,5 +49,11 @@ public:
 private:
     std::vector<std::function<void()>> listeners_;
 };
+
+// Whether `object` carries a button a player's press reaches.
+bool pressable(const Object& object);
+// The first object named `name`, roots and children in scene order, that a press reaches; the
+// runner, the window's scripts and the pointer all press the same button for a name.
+Object* find_pressable(const World& world, std::string_view name);
 
 } // namespace engine

@@ -85,11 +85,11 @@ bool overlaps(const engine::LayoutBox& a, const engine::LayoutBox& b) {
 
 window::ButtonState state_of(const engine::Object& object) {
     if (!object.get<engine::Button>()) return window::ButtonState::none;
-    return window::pressable(object) ? window::ButtonState::normal : window::ButtonState::disabled;
+    return engine::pressable(object) ? window::ButtonState::normal : window::ButtonState::disabled;
 }
 
 bool reachable_control(const window::UiNode& node) {
-    return !node.veiled && !node.backdrop && node.object->get<engine::Button>() && window::pressable(*node.object);
+    return !node.veiled && !node.backdrop && engine::pressable(*node.object);
 }
 
 class ScreenRules : public ::testing::Test {
@@ -246,7 +246,7 @@ protected:
             if (node.veiled || node.backdrop) continue;
             // The text of a control that cannot be used now is greyed, yet still has to read (a
             // locked level's number, a day of the calendar still to come).
-            const bool greyed = (node.button_object && !window::pressable(*node.button_object)) ||
+            const bool greyed = (node.button_object && !engine::pressable(*node.button_object)) ||
                                 state_of(*node.object) == window::ButtonState::disabled;
             const engine::Object& object = *node.object;
             if (const auto* text = object.get<engine::Text>(); text && text->enabled() && !text->text.empty()) {
@@ -397,7 +397,7 @@ TEST_F(ScreenRules, FirstLaunchAsksForConsentThenPrivacyThenTheCalendar) {
         ASSERT_NE(veil, nodes.end()) << "no backdrop under the panel that waits for an answer";
         std::vector<std::string> on_top;
         for (auto it = veil + 1; it != nodes.end(); ++it)
-            if (it->object->get<engine::Button>() && window::pressable(*it->object)) on_top.push_back(it->object->name());
+            if (engine::pressable(*it->object)) on_top.push_back(it->object->name());
         EXPECT_NE(std::find(on_top.begin(), on_top.end(), answer), on_top.end()) << "the panel asked first is not on top";
         for (const char* later : {"GDPRAcceptBtn", "PrivacyAcceptBtn", "day1"})
             if (std::string(later) != answer) {

@@ -4,6 +4,7 @@
 #include "engine/application.hpp"
 #include "engine/input.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void PointerRouter::moved(engine::Application& app, engine::Vec2 point, PointerI
     const Target* target = top_most(point);
     over_ui_ = target != nullptr;
     const engine::Object* button = target ? target->button.get() : nullptr;
-    hovered_ = button && pressable(*button) ? target->button : engine::ObjectRef{};
+    hovered_ = button && engine::pressable(*button) ? target->button : engine::ObjectRef{};
 }
 
 bool PointerRouter::pressed(engine::Application& app, engine::Vec2 point, PointerId pointer) {
@@ -74,7 +75,7 @@ bool PointerRouter::pressed(engine::Application& app, engine::Vec2 point, Pointe
         break;
     }
     const engine::Object* button = target->button.get();
-    hold.button = button && pressable(*button) ? target->button : engine::ObjectRef{};
+    hold.button = button && engine::pressable(*button) ? target->button : engine::ObjectRef{};
     return true;
 }
 
@@ -87,7 +88,7 @@ void PointerRouter::released(engine::Application& app, engine::Vec2 point, Point
     engine::Object* held = hold.button.get();
     if (!held) return;
     const Target* target = top_most(point);
-    if (target && target->button.get() == held && pressable(*held)) app.input().queue_press(held->ref());
+    if (target && target->button.get() == held && engine::pressable(*held)) app.input().queue_press(held->ref());
 }
 
 void PointerRouter::steer(engine::Application& app, const Hold& hold, engine::Vec2 point) {

@@ -64,7 +64,7 @@ struct UiRenderer::State {
 
     ButtonState state_of(const engine::Object& object) const {
         if (!object.get<engine::Button>()) return ButtonState::none;
-        if (!pressable(object)) return ButtonState::disabled;
+        if (!engine::pressable(object)) return ButtonState::disabled;
         if (router.held(&object)) return ButtonState::pressed;
         if (router.hovered() == &object) return ButtonState::hovered;
         return ButtonState::normal;
@@ -171,7 +171,7 @@ std::optional<UiRect> UiRenderer::button_rect(engine::Application& app, std::str
     const State& s = *state_;
     if (s.width <= 0 || s.height <= 0) return std::nullopt;
     for (const UiNode& node : collect_ui(app.world(), s.width, s.height, app.time().unscaled_time())) {
-        if (node.veiled || node.object->name() != object_name || !node.object->get<engine::Button>() || !pressable(*node.object)) continue;
+        if (node.veiled || node.object->name() != object_name || !engine::pressable(*node.object)) continue;
         return UiRect{node.box.left, node.box.top, node.box.width(), node.box.height()};
     }
     return std::nullopt;

@@ -120,17 +120,12 @@ std::vector<UiNode> collect_ui(const engine::World& world, float screen_width, f
     return collector.take();
 }
 
-bool pressable(const engine::Object& object) {
-    const auto* button = object.get<engine::Button>();
-    return button && button->interactable && button->is_active_and_enabled() && engine::ui_visible(object);
-}
-
 UiHit hit_test(const std::vector<UiNode>& nodes, engine::Vec2 point) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         if (!it->blocks_pointer || !it->box.contains(point)) continue;
         UiHit hit;
         hit.node = &*it;
-        if (it->button_object && pressable(*it->button_object)) hit.button = it->button_object;
+        if (it->button_object && engine::pressable(*it->button_object)) hit.button = it->button_object;
         return hit;
     }
     return {};

@@ -51,7 +51,4 @@ struct UiHit {
 };
 UiHit hit_test(const std::vector<UiNode>& nodes, engine::Vec2 point);
 
-// Whether a player's press on `object` would reach its button now.
-bool pressable(const engine::Object& object);
-
 } // namespace window
