@@ -1,8 +1,9 @@
 // The game executable: the game window (`window`, and without a command when a display
 // exists), the headless runner (`sim`), the computer player (`autoplay`), the scene formatter
-// (`fmt`) and the default demo.
+// (`fmt`), the scene checker (`check`) and the default demo.
 #include "app/autoplay.hpp"
 #include "app/campaign.hpp"
+#include "app/check_command.hpp"
 #include "app/content_folder.hpp"
 #include "app/default_demo.hpp"
 #include "app/format_command.hpp"
@@ -194,6 +195,9 @@ int main(int argc, char** argv) {
     app::FormatArguments format_args;
     CLI::App* format_command = cli.add_subcommand("fmt", "Rewrite scene and template files in one layout (--check: only name them)");
     app::add_format_options(*format_command, format_args);
+    app::CheckArguments check_args;
+    CLI::App* check = cli.add_subcommand("check", "Check every scene of the build list and every template; print every error found");
+    app::add_check_options(*check, check_args);
 
     try {
         cli.parse(argc, argv);
@@ -207,10 +211,12 @@ int main(int argc, char** argv) {
                                      : campaign->parsed()       ? *campaign
                                      : window_command->parsed() ? *window_command
                                      : format_command->parsed() ? *format_command
+                                     : check->parsed()          ? *check
                                                                 : cli);
     }
 
     if (format_command->parsed()) return app::run_format(format_args, std::cout, std::cerr);
+    if (check->parsed()) return app::run_check(check_args, std::cout, std::cerr);
     if (window_command->parsed()) return app::run_window_command(window_args, launched, std::cout, std::cerr);
     if (campaign->parsed()) return app::run_campaign(campaign_options, std::cout, std::cerr);
     if (autoplay->parsed()) {

@@ -92,6 +92,10 @@ std::string DecodeContext::element(std::size_t index) {
 
 void DecodeContext::fail(std::string_view problem) const { throw SceneError(where() + ": " + std::string(problem)); }
 
+void DecodeContext::note_unknown_name(std::string name, std::string_view problem) const {
+    if (unknown_names) unknown_names->push_back({std::move(name), where() + ": " + std::string(problem)});
+}
+
 void DecodeContext::expect(const Json& j, bool ok, std::string_view expected) const {
     if (const std::string_view number = unreadable_number_text(j); !number.empty())
         fail("the number " + excerpt(number) + " is out of range (expected " + std::string(expected) + ")");

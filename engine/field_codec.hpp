@@ -41,16 +41,26 @@ public:
         std::string where;
     };
 
+    // A name the game has nothing for but can carry on without (a sprite with no look): a run
+    // warns of it once, the checker refuses it.
+    struct UnknownName {
+        std::string name;
+        std::string message;
+    };
+
     std::string file;
     std::string object_path;
     std::string component;
     std::vector<std::string> field_path;
     std::vector<PendingReference> references;
+    // Where unknown names are noted; without a list they pass unnoted.
+    std::vector<UnknownName>* unknown_names = nullptr;
 
     std::string where() const;
     [[noreturn]] void fail(std::string_view problem) const;
     void expect(const Json& j, bool ok, std::string_view expected) const;
     void defer_reference(ObjectRef& target, std::string path) { references.push_back({&target, std::move(path), where()}); }
+    void note_unknown_name(std::string name, std::string_view problem) const;
     // The field path part of a list element: "[3]".
     static std::string element(std::size_t index);
 

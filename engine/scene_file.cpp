@@ -3,6 +3,7 @@
 
 #include "engine/component_class.hpp"
 #include "engine/object.hpp"
+#include "engine/physics/layer_mask.hpp"
 #include "engine/world.hpp"
 
 #include <algorithm>
@@ -126,9 +127,35 @@ const Json& TemplateLibrary::get(const std::string& name) {
     return cache_.emplace(name, std::move(document["object"])).first->second;
 }
 
-std::vector<std::shared_ptr<Object>> SceneBuilder::build_scene(const Json& document, const std::string& file_label) {
+DecodeContext SceneBuilder::context(std::string file) {
     DecodeContext ctx;
-    ctx.file = file_label;
+    ctx.file = std::move(file);
+    ctx.unknown_names = &unknown_names_;
+    return ctx;
+}
+
+template <class Part>
+void SceneBuilder::carry_on(DecodeContext& ctx, Part&& part) {
+    if (!errors_) {
+        part();
+        return;
+    }
+    const std::string object_path = ctx.object_path;
+    const std::string component = ctx.component;
+    const std::size_t references = ctx.references.size();
+    try {
+        part();
+    } catch (const SceneError& e) {
+        errors_->push_back(e.what());
+        ctx.object_path = object_path;
+        ctx.component = component;
+        // What the failed part deferred may point into an object it did not finish.
+        ctx.references.erase(ctx.references.begin() + static_cast<std::ptrdiff_t>(references), ctx.references.end());
+    }
+}
+
+std::vector<std::shared_ptr<Object>> SceneBuilder::build_scene(const Json& document, const std::string& file_label) {
+    DecodeContext ctx = context(file_label);
     if (!document.is_object()) ctx.fail("a scene file is an object with a list \"objects\"");
     for (const auto& [key, value] : document.items())
         if (key != "objects") ctx.fail("unknown key " + in_quotes(key) + " at the top of the scene");
@@ -143,7 +170,8 @@ std::vector<std::shared_ptr<Object>> SceneBuilder::build_scene(const Json& docum
     }
 
     std::vector<std::shared_ptr<Object>> roots;
-    for (const auto& desc : document["objects"]) roots.push_back(build_object(desc, nullptr, ctx, 0));
+    for (const auto& desc : document["objects"])
+        carry_on(ctx, [&] { roots.push_back(build_object(desc, nullptr, ctx, 0)); });
     std::vector<Object*> raw;
     for (auto& r : roots) raw.push_back(r.get());
     resolve(ctx, raw);
@@ -151,13 +179,13 @@ std::vector<std::shared_ptr<Object>> SceneBuilder::build_scene(const Json& docum
 }
 
 std::shared_ptr<Object> SceneBuilder::build_template(const std::string& template_name) {
-    DecodeContext ctx;
-    ctx.file = (templates_.folder() / (template_name + ".json")).string();
+    DecodeContext ctx = context((templates_.folder() / (template_name + ".json")).string());
     const Json& desc = templates_.get(template_name);
     std::vector<std::string> chain;
     count_template(template_name, chain, ctx);
-    auto root = build_object(desc, nullptr, ctx, 0);
-    resolve(ctx, {root.get()});
+    std::shared_ptr<Object> root;
+    carry_on(ctx, [&] { root = build_object(desc, nullptr, ctx, 0); });
+    if (root) resolve(ctx, {root.get()});
     return root;
 }
 
@@ -213,7 +241,8 @@ std::shared_ptr<Object> SceneBuilder::build_object(const Json& desc, Object* par
     apply_object_keys(desc, *object, ctx, false);
     if (desc.contains("components")) {
         if (!desc["components"].is_array()) ctx.fail("\"components\" is a list");
-        for (const auto& component : desc["components"]) add_component(component, *object, ctx);
+        for (const auto& component : desc["components"])
+            carry_on(ctx, [&] { add_component(component, *object, ctx); });
     }
     build_children(desc, *object, ctx, depth);
     ctx.object_path = saved_path;
@@ -239,8 +268,7 @@ std::shared_ptr<Object> SceneBuilder::build_template_instance(const Json& desc, 
     }
 
     // The template's own references resolve inside the template.
-    DecodeContext inner;
-    inner.file = (templates_.folder() / (template_name + ".json")).string();
+    DecodeContext inner = context((templates_.folder() / (template_name + ".json")).string());
     auto object = build_object(*template_desc, parent, inner, depth);
     resolve(inner, {object.get()});
 
@@ -250,13 +278,15 @@ std::shared_ptr<Object> SceneBuilder::build_template_instance(const Json& desc, 
         const Json& overrides = desc["overrides"];
         if (!overrides.is_object()) ctx.fail("\"overrides\" maps component types to field values");
         for (const auto& [type, values] : overrides.items()) {
-            ctx.component = type;
-            Component* target = nullptr;
-            for (const auto& c : object->components())
-                if (c->component_class().name == type) target = c.get();
-            if (!target) ctx.fail("the template's root has no such component to override");
-            if (!values.is_object()) ctx.fail("overrides of a component are an object of field values");
-            apply_fields(values, *target, ctx, false);
+            carry_on(ctx, [&] {
+                ctx.component = type;
+                Component* target = nullptr;
+                for (const auto& c : object->components())
+                    if (c->component_class().name == type) target = c.get();
+                if (!target) ctx.fail("the template's root has no such component to override");
+                if (!values.is_object()) ctx.fail("overrides of a component are an object of field values");
+                apply_fields(values, *target, ctx, false);
+            });
             ctx.component.clear();
         }
     }
@@ -268,20 +298,25 @@ std::shared_ptr<Object> SceneBuilder::build_template_instance(const Json& desc, 
 void SceneBuilder::apply_object_keys(const Json& desc, Object& object, DecodeContext& ctx, bool is_instance) {
     const auto& allowed = is_instance ? instance_keys : object_keys;
     for (const auto& [key, value] : desc.items())
-        if (!allowed.contains(key)) ctx.fail("unknown key " + in_quotes(key) + " on an object");
+        if (!allowed.contains(key)) carry_on(ctx, [&] { ctx.fail("unknown key " + in_quotes(key) + " on an object"); });
+    // Each key on its own, so the checker hears of every wrong one.
     auto read = [&](const char* key, auto& out) {
         if (!desc.contains(key)) return false;
-        DecodeContext::Scope scope(ctx, key);
-        Codec<std::remove_cvref_t<decltype(out)>>::decode(desc[key], out, ctx);
-        return true;
+        bool decoded = false;
+        carry_on(ctx, [&] {
+            DecodeContext::Scope scope(ctx, key);
+            Codec<std::remove_cvref_t<decltype(out)>>::decode(desc[key], out, ctx);
+            decoded = true;
+        });
+        return decoded;
     };
     std::string tag;
     if (read("tag", tag)) object.set_tag(tag);
-    int layer = 0;
-    if (read("layer", layer)) {
-        if (layer < 0 || layer > 31) ctx.fail("layer " + std::to_string(layer) + " is outside 0..31");
-        object.set_layer(layer);
-    }
+    if (desc.contains("layer"))
+        carry_on(ctx, [&] {
+            DecodeContext::Scope scope(ctx, "layer");
+            object.set_layer(decode_layer(desc["layer"], ctx));
+        });
     bool active = true;
     if (read("active", active)) object.set_active(active);
     Vec3 v{};
@@ -314,10 +349,12 @@ void SceneBuilder::apply_fields(const Json& values, Component& component, Decode
     const ComponentClass& c = component.component_class();
     for (const auto& [key, value] : values.items()) {
         if (skip_reserved && (key == "type" || key == "enabled")) continue;
-        const FieldInfo* field = c.find_field(key);
-        if (!field) ctx.fail("unknown field " + in_quotes(key));
-        DecodeContext::Scope scope(ctx, key);
-        field->decode(component, value, ctx);
+        carry_on(ctx, [&] {
+            const FieldInfo* field = c.find_field(key);
+            if (!field) ctx.fail("unknown field " + in_quotes(key));
+            DecodeContext::Scope scope(ctx, key);
+            field->decode(component, value, ctx);
+        });
     }
 }
 
@@ -327,7 +364,7 @@ void SceneBuilder::build_children(const Json& desc, Object& object, DecodeContex
     const std::string saved_path = ctx.object_path;
     for (const auto& child : desc["children"]) {
         ctx.object_path = saved_path;
-        build_object(child, &object, ctx, depth + 1);
+        carry_on(ctx, [&] { build_object(child, &object, ctx, depth + 1); });
     }
     ctx.object_path = saved_path;
 }
@@ -343,14 +380,14 @@ void SceneBuilder::resolve(DecodeContext& ctx, const std::vector<Object*>& roots
         }
         return found;
     };
-    for (const auto& ref : ctx.references) {
+    auto resolve_one = [&](const DecodeContext::PendingReference& ref) {
         std::string_view rest = ref.path;
         Object* current = nullptr;
         const std::vector<Object*>* candidates = &roots;
         if (rest.empty() || rest == ".") {
             if (roots.size() != 1) throw SceneError(ref.where + ": an empty path names the template's root, and this is a scene");
             *ref.target = ObjectRef(roots.front());
-            continue;
+            return;
         }
         while (!rest.empty()) {
             const auto slash = rest.find('/');
@@ -361,7 +398,8 @@ void SceneBuilder::resolve(DecodeContext& ctx, const std::vector<Object*>& roots
             rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         }
         *ref.target = ObjectRef(current);
-    }
+    };
+    for (const auto& ref : ctx.references) carry_on(ctx, [&] { resolve_one(ref); });
     ctx.references.clear();
 }
 

@@ -2,7 +2,7 @@
 //
 //   { "objects": [ OBJECT, ... ] }                    a scene
 //   { "object": OBJECT }                              a template
-//   OBJECT = { "name": "Player", "tag": "Player", "layer": 0, "active": true,
+//   OBJECT = { "name": "Player", "tag": "Player", "layer": "Player", "active": true,
 //              "position": [x, y, z], "rotation": [x, y, z] (degrees), "scale": [x, y, z],
 //              "components": [ { "type": "Text", "enabled": true, "<field>": value, ... } ],
 //              "children": [ OBJECT, ... ] }
@@ -10,6 +10,8 @@
 //   and its components' fields overridden:
 //            { "template": "zombie", "name": "Z1", "position": [...],
 //              "overrides": { "<component type>": { "<field>": value } }, "children": [...] }
+//
+// A layer is a name of engine/layers.hpp or its number (0..31).
 //
 // References between objects are paths of names from the file's root objects: in a scene
 // "HUD/pause_panel", in a template starting with the template root's own name (an empty
@@ -60,7 +62,19 @@ public:
     std::vector<std::shared_ptr<Object>> build_scene(const Json& document, const std::string& file_label);
     std::shared_ptr<Object> build_template(const std::string& template_name);
 
+    // The checker's way: an error is kept in `errors` and the build goes on with the next
+    // field, component, object and reference, so one run finds all of a file's errors. What
+    // such a build returns is only fit to be thrown away. Errors that leave nothing to go on
+    // with (a file that does not parse, a template loop) still throw.
+    void keep_going(std::vector<std::string>& errors) { errors_ = &errors; }
+    // The names without a meaning the built files hold (sprites without a look), where they are written.
+    const std::vector<DecodeContext::UnknownName>& unknown_names() const { return unknown_names_; }
+
 private:
+    // Runs one part of the build; in the checker's way an error in it is kept and the build goes on.
+    template <class Part>
+    void carry_on(DecodeContext& ctx, Part&& part);
+    DecodeContext context(std::string file);
     std::size_t count_objects(const Json& desc, std::vector<std::string>& chain, const DecodeContext& ctx);
     std::size_t count_template(const std::string& name, std::vector<std::string>& chain, const DecodeContext& ctx);
     std::shared_ptr<Object> build_object(const Json& desc, Object* parent, DecodeContext& ctx, int depth);
@@ -73,6 +87,8 @@ private:
 
     World& world_;
     TemplateLibrary& templates_;
+    std::vector<std::string>* errors_ = nullptr;
+    std::vector<DecodeContext::UnknownName> unknown_names_;
 };
 
 } // namespace engine

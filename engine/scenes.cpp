@@ -9,21 +9,31 @@
 
 namespace engine {
 
+std::vector<std::string> read_build_list(const std::filesystem::path& list_file) {
+    const Json list = read_json_file(list_file);
+    if (!list.is_array()) throw SceneError(list_file.string() + ": the build list is a list of scene names");
+    std::vector<std::string> names;
+    for (const auto& name : list) {
+        if (!name.is_string()) throw SceneError(list_file.string() + ": the build list holds scene names only");
+        names.push_back(name.get<std::string>());
+    }
+    return names;
+}
+
 Scenes::Scenes(World& world, Log& log, std::filesystem::path content_dir)
     : world_(world), log_(log), content_dir_(std::move(content_dir)), templates_(content_dir_ / "templates") {
     const auto list_file = content_dir_ / "build_list.json";
     if (!std::filesystem::exists(list_file)) return;
     try {
-        const Json list = read_json_file(list_file);
-        if (!list.is_array()) throw SceneError(list_file.string() + ": the build list is a list of scene names");
-        for (const auto& name : list) {
-            if (!name.is_string()) throw SceneError(list_file.string() + ": the build list holds scene names only");
-            build_list_.push_back(name.get<std::string>());
-        }
+        build_list_ = read_build_list(list_file);
     } catch (const SceneError& e) {
         log_.error(e.what());
-        build_list_.clear();
     }
+}
+
+void Scenes::warn_of_unknown_names(const SceneBuilder& builder) {
+    for (const auto& unknown : builder.unknown_names())
+        if (warned_names_.insert(unknown.name).second) log_.warning(unknown.message);
 }
 
 std::optional<int> Scenes::position_of(const std::string& name) const {
@@ -51,6 +61,7 @@ void Scenes::load_now(const std::string& name) {
     const Json document = read_json_file(file);
     SceneBuilder builder(world_, templates_);
     auto roots = builder.build_scene(document, file.string());
+    warn_of_unknown_names(builder);
     // Only now, with the whole file valid, does the old scene go.
     world_.unload_scene_objects();
     active_ = name;
@@ -73,6 +84,7 @@ void Scenes::load_if_requested() {
 Object& Scenes::instantiate(const std::string& template_name, const Vec3& position, const Quat& rotation, Object* parent) {
     SceneBuilder builder(world_, templates_);
     auto root = builder.build_template(template_name);
+    warn_of_unknown_names(builder);
     Object& object = *root;
     // Placed under its parent before it wakes, so it wakes only if the parent is on.
     if (parent) object.set_parent(parent, false);
@@ -85,6 +97,7 @@ Object& Scenes::instantiate(const std::string& template_name, const Vec3& positi
 Object& Scenes::instantiate(const std::string& template_name, Object* parent) {
     SceneBuilder builder(world_, templates_);
     auto root = builder.build_template(template_name);
+    warn_of_unknown_names(builder);
     return world_.attach(std::move(root), parent);
 }
 

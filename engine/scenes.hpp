@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace engine {
 class Log;
 class Object;
 class World;
+
+// The scene names of a build list file (["main_menu", "game_play", ...]); throws SceneError
+// naming the file when it cannot be read or holds anything else.
+std::vector<std::string> read_build_list(const std::filesystem::path& list_file);
 
 class Scenes {
 public:
@@ -46,6 +51,9 @@ public:
     std::filesystem::path scene_file(const std::string& name) const;
 
 private:
+    // A run goes on with a name it has nothing for, and says so once per name.
+    void warn_of_unknown_names(const SceneBuilder& builder);
+
     World& world_;
     Log& log_;
     std::filesystem::path content_dir_;
@@ -55,6 +63,7 @@ private:
     std::optional<std::string> last_error_;
     std::string active_;
     int load_count_ = 0;
+    std::set<std::string, std::less<>> warned_names_;
 };
 
 } // namespace engine

@@ -1,7 +1,22 @@
-// Reading layer masks from scene files.
+// Reading layers and layer masks from scene files.
 #include "engine/physics/layer_mask.hpp"
 
+#include "engine/layers.hpp"
+
 namespace engine {
+
+int decode_layer(const Json& j, DecodeContext& ctx) {
+    if (j.is_string()) {
+        const auto layer = layer_named(j.get<std::string>());
+        if (!layer) ctx.fail("unknown layer " + excerpt_of_value(j) + "; the named layers are " + known_layer_names());
+        return *layer;
+    }
+    ctx.expect(j, j.is_number_integer(), "a layer: a name such as \"Zombie\" or a number from 0 to 31");
+    // Numbers above the signed 64-bit range read as negative here, so they are refused too.
+    if (j.get<std::int64_t>() < 0 || j.get<std::int64_t>() >= LayerMask::layer_count)
+        ctx.fail("the layer " + j.dump() + " is not a layer from 0 to 31");
+    return j.get<int>();
+}
 
 void Codec<LayerMask>::decode(const Json& j, LayerMask& out, DecodeContext& ctx) {
     if (j.is_number_integer()) {
@@ -14,13 +29,9 @@ void Codec<LayerMask>::decode(const Json& j, LayerMask& out, DecodeContext& ctx)
         out = LayerMask(static_cast<std::uint32_t>(value));
         return;
     }
-    ctx.expect(j, j.is_array(), "a layer mask: a number such as 8192 (layer 13) or a list of layers such as [13]");
+    ctx.expect(j, j.is_array(), "a layer mask: a number such as 8192 (layer 13) or a list of layers such as [\"Zombie\"] or [13]");
     LayerMask mask;
-    for (const Json& layer : j) {
-        if (!layer.is_number_integer() || layer.get<std::int64_t>() < 0 || layer.get<std::int64_t>() >= LayerMask::layer_count)
-            ctx.fail("the layer " + layer.dump() + " is not a layer from 0 to 31");
-        mask = mask | LayerMask::layer(layer.get<int>());
-    }
+    for (const Json& layer : j) mask = mask | LayerMask::layer(decode_layer(layer, ctx));
     out = mask;
 }
 

@@ -40,10 +40,13 @@ private:
 };
 
 // Scene files write a mask as its number (8192, or -1 for every layer) or as a list of
-// layers ([13]).
+// layers by name or number (["Zombie"], [13]).
 template <> struct Codec<LayerMask> {
     static std::string_view name() { return "layer mask"; }
     static void decode(const Json& j, LayerMask& out, DecodeContext& ctx);
 };
+
+// One layer as a scene file writes it: a name of engine/layers.hpp or a number from 0 to 31.
+int decode_layer(const Json& j, DecodeContext& ctx);
 
 } // namespace engine

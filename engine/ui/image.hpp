@@ -3,6 +3,7 @@
 
 #include "engine/object.hpp"
 #include "engine/texture.hpp"
+#include "engine/ui/sprite_name.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -20,7 +21,7 @@ public:
             .field("blocks_pointer", &Image::blocks_pointer);
     }
 
-    std::string sprite;
+    SpriteName sprite;
     // A picture made at run time (a downloaded image, a GIF frame); drawn instead of `sprite` when set.
     std::shared_ptr<const Sprite> runtime_sprite;
     Color color{1, 1, 1, 1};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/object.hpp"
+#include "engine/ui/sprite_name.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 #include <cstdint>
@@ -51,10 +52,10 @@ public:
 
     engine::ObjectRef hitMarker; // an Image whose sprite tells the kind of mark
     float hitMarkerTime = 0.35f;
-    std::string hitMarkerSprite = "hit_marker";
-    std::string headshotMarkerSprite = "hit_marker_headshot";
-    std::string killMarkerSprite = "hit_marker_kill";
-    std::string headshotKillMarkerSprite = "hit_marker_headshot_kill";
+    engine::SpriteName hitMarkerSprite = "hit_marker";
+    engine::SpriteName headshotMarkerSprite = "hit_marker_headshot";
+    engine::SpriteName killMarkerSprite = "hit_marker_kill";
+    engine::SpriteName headshotKillMarkerSprite = "hit_marker_headshot_kill";
 
     // The HUD of the running scene, or nullptr.
     static PlayerHUD* find(engine::Application& app);

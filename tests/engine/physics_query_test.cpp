@@ -20,18 +20,20 @@ TEST(LayerMaskTest, OneBitPerLayer) {
     EXPECT_FALSE(LayerMask::everything().contains(-1));
 }
 
-TEST(LayerMaskTest, SceneValuesAreANumberOrAListOfLayers) {
+TEST(LayerMaskTest, SceneValuesAreANumberOrAListOfLayersByNameOrNumber) {
     struct Case {
         const char* json;
         std::uint32_t bits;
     };
-    for (const Case& c : {Case{"8192", 8192u}, Case{"[13]", 8192u}, Case{"[0, 13]", 8193u}, Case{"-1", 0xFFFFFFFFu}, Case{"0", 0u}}) {
+    for (const Case& c : {Case{"8192", 8192u}, Case{"[13]", 8192u}, Case{"[0, 13]", 8193u}, Case{"-1", 0xFFFFFFFFu}, Case{"0", 0u},
+                          Case{"[\"Zombie\"]", 8192u}, Case{"[\"Default\", \"Zombie\"]", 8193u}, Case{"[\"Player\", 13]", 8448u},
+                          Case{"[]", 0u}}) {
         engine::DecodeContext ctx;
         LayerMask mask;
         engine::Codec<LayerMask>::decode(engine::Json::parse(c.json), mask, ctx);
         EXPECT_EQ(mask.value(), c.bits) << c.json;
     }
-    for (const char* bad : {"\"13\"", "[32]", "4294967296", "[-1]"}) {
+    for (const char* bad : {"\"13\"", "\"Zombie\"", "[32]", "4294967296", "[-1]", "[\"zombie\"]", "[\"Zombie\", \"Ghost\"]", "[1.5]"}) {
         engine::DecodeContext ctx;
         LayerMask mask;
         EXPECT_ANY_THROW(engine::Codec<LayerMask>::decode(engine::Json::parse(bad), mask, ctx)) << bad;

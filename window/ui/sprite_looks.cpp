@@ -140,4 +140,6 @@ const SpriteLook& sprite_look(std::string_view sprite) {
     return it == looks.end() ? flat : it->second;
 }
 
+std::size_t sprite_look_count() { return table().size(); }
+
 } // namespace window

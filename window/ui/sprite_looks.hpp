@@ -4,6 +4,7 @@
 
 #include "engine/math.hpp"
 
+#include <cstddef>
 #include <string_view>
 
 namespace window {
@@ -39,7 +40,9 @@ struct SpriteLook {
     int variant = 0;          // tells guns apart
 };
 
-// The look of a sprite name; an empty or unknown name is flat.
+// The look of a sprite name; an empty or unknown name is flat. The names are the engine's
+// known sprite names (engine/ui/sprite_name.hpp), each with a look of its own.
 const SpriteLook& sprite_look(std::string_view sprite);
+std::size_t sprite_look_count();
 
 } // namespace window
