@@ -1,6 +1,6 @@
 // The scene checker: one run over a content folder finds every error of every file, each
 // once, with its file, object, component and field.
-#include "platform/temp_folder.hpp"
+#include "content_folder.hpp"
 #include "support/probe.hpp"
 
 #include "engine/scene_check.hpp"
@@ -8,13 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A content folder: a build list, its scenes and templates.
-struct Content {
-    Content() { std::filesystem::create_directories(folder.path() / "templates"); }
-    void write(const std::string& name, const std::string& text) const { folder.write(name, text); }
-    test::TempFolder folder;
-};
 
 std::string all_of(const std::vector<std::string>& lines) {
     std::string text;
@@ -36,7 +29,7 @@ std::size_t count_holding(const std::vector<std::string>& errors, const std::vec
 }
 
 TEST(SceneCheck, FindsEveryErrorOfEveryFileOnceInOneRun) {
-    Content content;
+    test::ContentFolder content;
     content.write("build_list.json", R"(["first", "missing"])");
     // Two errors in one component, and one in a child's component after it.
     content.write("templates/crate.json", R"({"object": {"name": "crate", "components": [{"type": "Text", "font_size": "big", "txt": 1}],
@@ -53,7 +46,7 @@ TEST(SceneCheck, FindsEveryErrorOfEveryFileOnceInOneRun) {
       {"name": "HUD", "colour": 1, "components": [{"type": "Button", "on_click": [{"target": "HUD/gone", "operation": "ping"}]},
                                                   {"type": "Image", "color": "red"}]}]})");
 
-    const engine::ContentCheck check = engine::check_content(content.folder.path());
+    const engine::ContentCheck check = engine::check_content(content.path());
     const auto& errors = check.errors;
     SCOPED_TRACE(all_of(errors));
     EXPECT_EQ(check.templates, 3);
@@ -77,17 +70,17 @@ TEST(SceneCheck, FindsEveryErrorOfEveryFileOnceInOneRun) {
 }
 
 TEST(SceneCheck, AFolderWithoutErrorsOrWithoutABuildListIsTold) {
-    Content content;
+    test::ContentFolder content;
     content.write("build_list.json", R"(["first"])");
     content.write("templates/crate.json", R"({"object": {"name": "crate", "layer": "Player"}})");
     content.write("first.json", R"({"objects": [{"template": "crate"}, {"name": "floor", "layer": 0}]})");
-    const engine::ContentCheck clean = engine::check_content(content.folder.path());
+    const engine::ContentCheck clean = engine::check_content(content.path());
     EXPECT_TRUE(clean.errors.empty()) << all_of(clean.errors);
     EXPECT_EQ(clean.scenes, 1);
     EXPECT_EQ(clean.templates, 1);
 
-    std::filesystem::remove(content.folder.path() / "build_list.json");
-    const engine::ContentCheck unlisted = engine::check_content(content.folder.path());
+    std::filesystem::remove(content.path() / "build_list.json");
+    const engine::ContentCheck unlisted = engine::check_content(content.path());
     ASSERT_EQ(unlisted.errors.size(), 1u);
     EXPECT_NE(unlisted.errors[0].find("build_list.json"), std::string::npos) << unlisted.errors[0];
 }

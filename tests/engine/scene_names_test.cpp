@@ -1,6 +1,6 @@
 // Names in scene files: layers by name or number, and sprite names without a look, which a
 // run carries on with and warns of once.
-#include "platform/temp_folder.hpp"
+#include "content_folder.hpp"
 #include "support/probe.hpp"
 
 #include "engine/layers.hpp"
@@ -10,12 +10,6 @@
 
 namespace {
 
-struct SceneFolder {
-    SceneFolder() { std::filesystem::create_directories(folder.path() / "templates"); }
-    void write(const std::string& name, const std::string& text) const { folder.write(name, text); }
-    test::TempFolder folder;
-};
-
 TEST(LayerNames, NameEachLayerTheGameUsesAndTheNumbersStayValid) {
     EXPECT_EQ(engine::layer_named("Default"), 0);
     EXPECT_EQ(engine::layer_named("Player"), 8);
@@ -24,11 +18,11 @@ TEST(LayerNames, NameEachLayerTheGameUsesAndTheNumbersStayValid) {
     EXPECT_EQ(engine::name_of_layer(13), "Zombie");
     EXPECT_EQ(engine::name_of_layer(5), "");
 
-    SceneFolder scenes;
+    test::ContentFolder scenes;
     scenes.write("named.json",
                  R"({"objects": [{"name": "a", "layer": "Zombie"}, {"name": "b", "layer": "Player"}, {"name": "c", "layer": 13},
                                                {"name": "d", "layer": 31}, {"name": "e"}]})");
-    engine::Application app(test::test_config(scenes.folder.path()));
+    engine::Application app(test::test_config(scenes.path()));
     app.scenes().load_now("named");
     const std::pair<const char*, int> expected[] = {{"a", 13}, {"b", 8}, {"c", 13}, {"d", 31}, {"e", 0}};
     for (const auto& [name, layer] : expected) {
@@ -47,9 +41,9 @@ TEST(LayerNames, AWrongLayerIsRefusedWithWhereAndTheNamesThereAre) {
     };
     for (const auto& [value, message] : cases) {
         SCOPED_TRACE(value);
-        SceneFolder scenes;
+        test::ContentFolder scenes;
         scenes.write("broken.json", std::string(R"({"objects": [{"name": "z", "layer": )") + value + "}]}");
-        engine::Application app(test::test_config(scenes.folder.path()));
+        engine::Application app(test::test_config(scenes.path()));
         try {
             app.scenes().load_now("broken");
             ADD_FAILURE() << "the file was accepted";
@@ -69,7 +63,7 @@ std::vector<std::string> warnings(engine::Application& app) {
 }
 
 TEST(SpriteNames, AnUnknownOneLoadsAndIsWarnedOfOncePerName) {
-    SceneFolder scenes;
+    test::ContentFolder scenes;
     scenes.write("templates/badge.json", R"({"object": {"name": "badge", "components": [{"type": "Image", "sprite": "gold_badge"}]}})");
     scenes.write("menu.json", R"({"objects": [{"name": "HUD", "children": [
       {"name": "one", "components": [{"type": "Image", "sprite": "gold_badge"}]},
@@ -78,7 +72,7 @@ TEST(SpriteNames, AnUnknownOneLoadsAndIsWarnedOfOncePerName) {
       {"name": "known", "components": [{"type": "Image", "sprite": "ok_btn"}]},
       {"name": "plain", "components": [{"type": "Image", "sprite": ""}]},
       {"template": "badge"}]}]})");
-    engine::Application app(test::test_config(scenes.folder.path()));
+    engine::Application app(test::test_config(scenes.path()));
     app.scenes().load_now("menu");
     app.scenes().instantiate("badge");
     app.scenes().load_now("menu");
