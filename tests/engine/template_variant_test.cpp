@@ -210,4 +210,38 @@ TEST(TemplateVariants, APathFromATemplatesRootMeansNothingInAScene) {
     }
 }
 
+// The zombies were whole copies of each other once; as a base and variants they must stay
+// the same zombies. The copies are kept here, one line each, with their self-names in the
+// form that follows a variant; a zombie changed on purpose changes its copy too.
+engine::Json with_root_relative_paths(const engine::Json& value, const std::string& root) {
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (text == root) return ".";
+        if (text.starts_with(root + "/")) return "./" + text.substr(root.size() + 1);
+        return value;
+    }
+    engine::Json copy = value;
+    if (value.is_structured())
+        for (auto it = copy.begin(); it != copy.end(); ++it)
+            *it = with_root_relative_paths(*it, root);
+    return copy;
+}
+
+TEST(TemplateVariants, TheZombieFamilyExpandsToTheCopiesItReplaced) {
+    engine::TemplateLibrary templates(fs::path(ZM_DATA_DIR) / "templates");
+    const fs::path copies = fs::path(ZM_SOURCE_DIR) / "tests/engine/fixtures/zombie_copies";
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(copies)) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const engine::Json copy = engine::read_json_file(entry.path())["object"];
+        const engine::Json& expanded = templates.get(name);
+        engine::Json expected = with_root_relative_paths(copy, name);
+        expected["name"] = name;
+        EXPECT_EQ(expanded, expected);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 12);
+}
+
 } // namespace
