@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -27,13 +28,6 @@ constexpr std::size_t max_objects = 100'000;
 
 const std::set<std::string, std::less<>> object_keys{"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 const std::set<std::string, std::less<>> instance_keys{"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides", "children"};
-
-std::string in_quotes(std::string_view s) {
-    std::string quoted = "\"";
-    quoted += excerpt(s);
-    quoted += '"';
-    return quoted;
-}
 
 // What a look at the raw text finds before the parser sees it.
 struct TextScan {
@@ -96,6 +90,24 @@ std::string chain_text(const std::vector<std::string>& chain) {
     return text;
 }
 
+// Names, while a part of a template is read, the file that part was written in: a variant's
+// description holds parts of its base's file and of its own.
+class SourceFileScope {
+public:
+    SourceFileScope(DecodeContext& ctx, const TemplateLibrary& templates, const Json& part) : ctx_(ctx) {
+        if (const std::string* file = templates.source_file(part)) saved_ = std::exchange(ctx.file, *file);
+    }
+    ~SourceFileScope() {
+        if (saved_) ctx_.file = std::move(*saved_);
+    }
+    SourceFileScope(const SourceFileScope&) = delete;
+    SourceFileScope& operator=(const SourceFileScope&) = delete;
+
+private:
+    DecodeContext& ctx_;
+    std::optional<std::string> saved_;
+};
+
 } // namespace
 
 Json read_json_file(const std::filesystem::path& file) {
@@ -124,7 +136,44 @@ const Json& TemplateLibrary::get(const std::string& name) {
     Json document = read_json_file(file);
     if (!document.is_object() || !document.contains("object") || !document["object"].is_object())
         throw SceneError(file.string() + ": a template file holds one \"object\"");
-    return cache_.emplace(name, std::move(document["object"])).first->second;
+    const bool variant = document.contains("extends");
+    Json desc = variant ? extended(name, file, document) : std::move(document["object"]);
+    Json& kept = cache_.emplace(name, std::move(desc)).first->second;
+    // Marked only now, where the description stays: the table holds the addresses of its parts.
+    if (variant)
+        take_marks(kept, source_files_);
+    else
+        source_files_[&kept] = file.string();
+    return kept;
+}
+
+const std::string* TemplateLibrary::source_file(const Json& part) const {
+    const auto it = source_files_.find(&part);
+    return it == source_files_.end() ? nullptr : &it->second;
+}
+
+Json TemplateLibrary::extended(const std::string& name, const std::filesystem::path& file, const Json& document) {
+    const Json& base = document["extends"];
+    if (!base.is_string())
+        throw SceneError(file.string() + ": \"extends\" names the template this one changes, got " + excerpt_of_value(base));
+    const std::string base_name = base.get<std::string>();
+    extending_.push_back(name);
+    if (std::find(extending_.begin(), extending_.end(), base_name) != extending_.end()) {
+        std::vector<std::string> loop(std::find(extending_.begin(), extending_.end(), base_name), extending_.end());
+        loop.push_back(base_name);
+        extending_.clear();
+        throw SceneError(file.string() + ": templates extend each other in a loop: " + chain_text(loop));
+    }
+    Json desc;
+    try {
+        desc = marked_copy(get(base_name), source_files_);
+    } catch (const SceneError& e) {
+        extending_.clear();
+        throw SceneError(file.string() + ": extends " + in_quotes(base_name) + ": " + e.what());
+    }
+    extending_.pop_back();
+    apply_variant(desc, document["object"], name, file.string());
+    return desc;
 }
 
 DecodeContext SceneBuilder::context(std::string file) {
@@ -174,7 +223,7 @@ std::vector<std::shared_ptr<Object>> SceneBuilder::build_scene(const Json& docum
         carry_on(ctx, [&] { roots.push_back(build_object(desc, nullptr, ctx, 0)); });
     std::vector<Object*> raw;
     for (auto& r : roots) raw.push_back(r.get());
-    resolve(ctx, raw);
+    resolve(ctx, raw, false);
     return roots;
 }
 
@@ -185,7 +234,7 @@ std::shared_ptr<Object> SceneBuilder::build_template(const std::string& template
     count_template(template_name, chain, ctx);
     std::shared_ptr<Object> root;
     carry_on(ctx, [&] { root = build_object(desc, nullptr, ctx, 0); });
-    if (root) resolve(ctx, {root.get()});
+    if (root) resolve(ctx, {root.get()}, true);
     return root;
 }
 
@@ -230,6 +279,7 @@ std::size_t SceneBuilder::count_template(const std::string& name, std::vector<st
 std::shared_ptr<Object> SceneBuilder::build_object(const Json& desc, Object* parent, DecodeContext& ctx, int depth) {
     if (depth > max_depth) ctx.fail("objects nest deeper than " + std::to_string(max_depth) + " levels");
     if (!desc.is_object()) ctx.fail("an object is a JSON object, got " + std::string(desc.type_name()));
+    SourceFileScope source(ctx, templates_, desc);
     if (desc.contains("template")) return build_template_instance(desc, parent, ctx, depth);
 
     const std::string saved_path = ctx.object_path;
@@ -270,7 +320,7 @@ std::shared_ptr<Object> SceneBuilder::build_template_instance(const Json& desc, 
     // The template's own references resolve inside the template.
     DecodeContext inner = context((templates_.folder() / (template_name + ".json")).string());
     auto object = build_object(*template_desc, parent, inner, depth);
-    resolve(inner, {object.get()});
+    resolve(inner, {object.get()}, true);
 
     object->set_name(name);
     apply_object_keys(desc, *object, ctx, true);
@@ -304,6 +354,7 @@ void SceneBuilder::apply_object_keys(const Json& desc, Object& object, DecodeCon
         if (!desc.contains(key)) return false;
         bool decoded = false;
         carry_on(ctx, [&] {
+            SourceFileScope source(ctx, templates_, desc[key]);
             DecodeContext::Scope scope(ctx, key);
             Codec<std::remove_cvref_t<decltype(out)>>::decode(desc[key], out, ctx);
             decoded = true;
@@ -330,12 +381,14 @@ void SceneBuilder::add_component(const Json& desc, Object& object, DecodeContext
     if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
         ctx.fail("a component is an object with a \"type\" text");
     const std::string type = desc["type"].get<std::string>();
+    SourceFileScope source(ctx, templates_, desc);
     const ComponentClass* c = ComponentRegistry::global().find(type);
     if (!c) ctx.fail("unknown component " + in_quotes(type));
     ctx.component = type;
     auto component = c->create();
     Component& added = object.add(std::move(component));
     if (desc.contains("enabled")) {
+        SourceFileScope enabled_source(ctx, templates_, desc["enabled"]);
         DecodeContext::Scope scope(ctx, "enabled");
         bool enabled = true;
         Codec<bool>::decode(desc["enabled"], enabled, ctx);
@@ -351,6 +404,7 @@ void SceneBuilder::apply_fields(const Json& values, Component& component, Decode
         if (skip_reserved && (key == "type" || key == "enabled")) continue;
         carry_on(ctx, [&] {
             const FieldInfo* field = c.find_field(key);
+            SourceFileScope source(ctx, templates_, value);
             if (!field) ctx.fail("unknown field " + in_quotes(key));
             DecodeContext::Scope scope(ctx, key);
             field->decode(component, value, ctx);
@@ -369,7 +423,7 @@ void SceneBuilder::build_children(const Json& desc, Object& object, DecodeContex
     ctx.object_path = saved_path;
 }
 
-void SceneBuilder::resolve(DecodeContext& ctx, const std::vector<Object*>& roots) {
+void SceneBuilder::resolve(DecodeContext& ctx, const std::vector<Object*>& roots, bool in_template) {
     auto match = [](const std::vector<Object*>& candidates, std::string_view name, const std::string& where,
                     const std::string& path) -> Object* {
         Object* found = nullptr;
@@ -384,15 +438,22 @@ void SceneBuilder::resolve(DecodeContext& ctx, const std::vector<Object*>& roots
         std::string_view rest = ref.path;
         Object* current = nullptr;
         const std::vector<Object*>* candidates = &roots;
-        if (rest.empty() || rest == ".") {
-            if (roots.size() != 1) throw SceneError(ref.where + ": an empty path names the template's root, and this is a scene");
-            *ref.target = ObjectRef(roots.front());
-            return;
+        const bool from_root = rest.empty() || rest == "." || rest.starts_with("./");
+        if (from_root && roots.size() != 1)
+            throw SceneError(ref.where + ": the path " + in_quotes(ref.path) + " starts at a template's root, and this is a scene");
+        if (from_root) {
+            current = roots.front();
+            candidates = &current->children();
+            rest = rest.size() > 2 ? rest.substr(2) : std::string_view{};
         }
         while (!rest.empty()) {
             const auto slash = rest.find('/');
             const std::string_view part = rest.substr(0, slash);
             current = match(*candidates, part, ref.where, ref.path);
+            if (!current && in_template && candidates == &roots)
+                throw SceneError(ref.where + ": no object at the path " + in_quotes(ref.path) + ": the template's root is " +
+                                 in_quotes(roots.front()->name()) +
+                                 "; \".\" names it and \"./name\" an object inside it, whatever its name");
             if (!current) throw SceneError(ref.where + ": no object at the path " + in_quotes(ref.path));
             candidates = &current->children();
             rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);

@@ -12,13 +12,17 @@
 //              "overrides": { "<component type>": { "<field>": value } }, "children": [...] }
 //
 // A layer is a name of engine/layers.hpp or its number (0..31).
+// A template may extend another: { "extends": "zombie_base", "object": CHANGES } (see
+// engine/template_variant.hpp for the changes a variant makes).
 //
 // References between objects are paths of names from the file's root objects: in a scene
-// "HUD/pause_panel", in a template starting with the template root's own name (an empty
-// path is that root). A template instance's references stay inside the instance.
+// "HUD/pause_panel"; in a template "." is its root and "./model/Head" an object inside it,
+// which stay right in a variant whatever its name (a path may also start with the root's
+// own name). A template instance's references stay inside the instance.
 #pragma once
 
 #include "engine/field_codec.hpp"
+#include "engine/template_variant.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -39,15 +43,26 @@ Json read_json_file(const std::filesystem::path& file);
 class TemplateLibrary {
 public:
     explicit TemplateLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    // The template's root object description, read once and kept.
+    // The template's root object description, read once and kept; a variant's is the
+    // description of its base with the variant's changes made.
     const Json& get(const std::string& name);
+    // The file a part of a kept description was written in where that is marked (a
+    // template's root, and each part a variant changed); elsewhere nullptr: a part was
+    // written in the file of the part that holds it.
+    const std::string* source_file(const Json& part) const;
     const std::filesystem::path& folder() const { return folder_; }
     // The objects one instance of each template makes, as SceneBuilder counted them.
     std::unordered_map<std::string, std::size_t>& object_counts() { return object_counts_; }
 
 private:
+    // A variant's description: its base's, marked with the files its parts come from, changed.
+    Json extended(const std::string& name, const std::filesystem::path& file, const Json& document);
+
     std::filesystem::path folder_;
     std::unordered_map<std::string, Json> cache_;
+    SourceFiles source_files_;
+    // The templates whose bases are being read, to refuse a loop of extends.
+    std::vector<std::string> extending_;
     std::unordered_map<std::string, std::size_t> object_counts_;
 };
 
@@ -83,7 +98,7 @@ private:
     void add_component(const Json& desc, Object& object, DecodeContext& ctx);
     void apply_fields(const Json& values, Component& component, DecodeContext& ctx, bool skip_reserved);
     void build_children(const Json& desc, Object& object, DecodeContext& ctx, int depth);
-    void resolve(DecodeContext& ctx, const std::vector<Object*>& roots);
+    void resolve(DecodeContext& ctx, const std::vector<Object*>& roots, bool in_template);
 
     World& world_;
     TemplateLibrary& templates_;
