@@ -9,6 +9,12 @@ namespace engine {
 
 // ---- Transform -------------------------------------------------------------------------
 
+// Each thread runs its own applications, so stamps only need to rise within a thread.
+void Transform::touch() {
+    thread_local std::uint64_t clock = 0;
+    stamp_ = ++clock;
+}
+
 Transform* Transform::parent() const {
     Object* p = owner_.parent();
     return p ? &p->transform() : nullptr;
@@ -22,6 +28,7 @@ Vec3 Transform::position() const {
 void Transform::set_position(const Vec3& world_position) {
     const Transform* p = parent();
     local_position_ = p ? p->inverse_transform_point(world_position) : world_position;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -32,6 +39,7 @@ Quat Transform::rotation() const {
 void Transform::set_rotation(const Quat& world_rotation) {
     const Transform* p = parent();
     local_rotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world_rotation : world_rotation);
+    touch();
 }
 
 void Transform::look_at(const Vec3& world_target, const Vec3& up) {
@@ -103,6 +111,7 @@ void Object::set_parent(Object* parent, bool keep_world_transform) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.touch();
     if (keep_world_transform) {
         transform_.set_position(world_position);
         transform_.set_rotation(world_rotation);

@@ -6,6 +6,7 @@
 #include "engine/math.hpp"
 #include "engine/object_ref.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,11 +25,15 @@ public:
     explicit Transform(Object& owner) : owner_(owner) {}
 
     const Vec3& local_position() const { return local_position_; }
-    void set_local_position(const Vec3& p) { local_position_ = p; }
+    void set_local_position(const Vec3& p) { local_position_ = p; touch(); }
     const Quat& local_rotation() const { return local_rotation_; }
-    void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
+    void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); touch(); }
     const Vec3& local_scale() const { return local_scale_; }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    void set_local_scale(const Vec3& s) { local_scale_ = s; touch(); }
+    // Taken from one clock shared by the thread's transforms whenever the local values change
+    // or the object changes parent: a world pose read when no stamp up to the root was newer
+    // than S stays right while none is, so watchers of many objects skip those that stood still.
+    std::uint64_t stamp() const { return stamp_; }
 
     // World space.
     Vec3 position() const;
@@ -58,7 +63,11 @@ public:
     Transform& child(std::size_t index) const;
 
 private:
+    friend class Object;
+    void touch();
+
     Object& owner_;
+    std::uint64_t stamp_ = 0;
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};

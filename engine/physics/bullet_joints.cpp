@@ -121,8 +121,8 @@ void BulletWorld::build(JointEntry& entry) {
     entry.constraint = make_constraint(limits, body_a, *b->body, in_a, in_b);
     // The world's fixed body is shared: it keeps no list of what is joined to it.
     world_.addConstraint(entry.constraint.get(), a && !joint.enable_collision);
-    b->body->activate(true);
-    if (a) a->body->activate(true);
+    wake(*b);
+    if (a) wake(*a);
     entry.own = b;
     entry.connected = a;
 }

@@ -27,22 +27,14 @@ bool pair_less(const TriggerPair& a, const TriggerPair& b) {
 
 bool same_pair(const TriggerPair& a, const TriggerPair& b) { return a.trigger == b.trigger && a.other == b.other; }
 
-Vec3 lossy_scale(const Object& object) {
-    Vec3 scale = object.transform().local_scale();
-    for (const Object* p = object.parent(); p; p = p->parent())
-        scale *= p->transform().local_scale();
-    return glm::abs(scale);
+std::uint64_t newest_stamp(const Object& object) {
+    std::uint64_t newest = 0;
+    for (const Object* o = &object; o; o = o->parent())
+        newest = std::max(newest, o->transform().stamp());
+    return newest;
 }
 
-Pose pose_of(const Object& object) {
-    const Transform& t = object.transform();
-    return {t.position(), t.rotation(), lossy_scale(object)};
-}
-
-PoseSource::Link link_of(const Object& object) {
-    const Transform& t = object.transform();
-    return {t.local_position(), t.local_rotation(), t.local_scale()};
-}
+Pose pose_of(const Object& object) { return PoseReader().read(object); }
 
 btTransform collider_transform(const Pose& pose, const ColliderShape& shape) {
     return btTransform(to_bt(pose.rotation), to_bt(pose.position + pose.rotation * (shape.center * pose.scale)));
@@ -214,17 +206,29 @@ void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, co
 
 } // namespace
 
-bool PoseSource::same(const Object& object) const {
-    std::size_t i = 0;
-    for (const Object* o = &object; o; o = o->parent(), ++i)
-        if (i == links.size() || !(links[i] == link_of(*o))) return false;
-    return i == links.size();
+Pose PoseReader::read(const Object& object) {
+    const Transform& t = object.transform();
+    Vec3 scale = t.local_scale();
+    for (const Object* p = object.parent(); p; p = p->parent())
+        scale *= p->transform().local_scale();
+    const Object* parent = object.parent();
+    if (!parent) return {t.local_position(), t.local_rotation(), glm::abs(scale)};
+    const std::uint64_t newest = newest_stamp(*parent);
+    if (parent != parent_ || newest > stamp_) {
+        parent_ = parent;
+        stamp_ = newest;
+        parent_to_world_ = parent->transform().local_to_world();
+        parent_rotation_ = parent->transform().rotation();
+    }
+    // The very products Transform::position() and rotation() make, so the pose matches theirs to the bit.
+    return {Vec3(parent_to_world_ * Vec4(t.local_position(), 1.0f)), parent_rotation_ * t.local_rotation(), glm::abs(scale)};
 }
 
+bool PoseSource::same(const Object& object) const { return known && newest_stamp(object) <= stamp; }
+
 void PoseSource::take(const Object& object) {
-    links.clear();
-    for (const Object* o = &object; o; o = o->parent())
-        links.push_back(link_of(*o));
+    stamp = newest_stamp(object);
+    known = true;
 }
 
 // ---- set-up ----------------------------------------------------------------------------
@@ -300,7 +304,6 @@ void BulletWorld::join(Rigidbody& rigidbody) {
     for (ColliderEntry* entry : adopted)
         if (!entry->pending && entry->body != &joined) make_pending(*entry);
     structure_dirty_ = true;
-    write_order_dirty_ = true;
 }
 
 void BulletWorld::leave(Rigidbody& rigidbody) {
@@ -318,7 +321,6 @@ void BulletWorld::leave(Rigidbody& rigidbody) {
     body->retired = true;
     has_retired_ = true;
     structure_dirty_ = true;
-    write_order_dirty_ = true;
 }
 
 void BulletWorld::adopt_colliders(Object& object, BodyEntry& body, bool root, std::vector<ColliderEntry*>& out) {
@@ -374,14 +376,6 @@ void BulletWorld::flush() {
         if (!entry->retired && entry->pending) build(*entry);
     for (auto& body : bodies_)
         if (!body->retired && body->dirty) rebuild(*body);
-    if (write_order_dirty_) {
-        write_order_dirty_ = false;
-        write_order_.clear();
-        for (auto& body : bodies_)
-            if (!body->retired) write_order_.push_back(body.get());
-        std::stable_sort(write_order_.begin(), write_order_.end(),
-                         [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
-    }
     build_joints();
 }
 
@@ -524,6 +518,7 @@ void BulletWorld::rebuild(BodyEntry& body) {
     }
     const Filter filter = filter_of(rb);
     world_.addRigidBody(&rb, filter.group, filter.mask);
+    note_maybe_awake(body); // a new Bullet body starts awake
     body.drag = body.angular_drag = -1;
     body.use_gravity = !rigidbody.use_gravity;
     apply_settings(body);
@@ -581,10 +576,10 @@ void BulletWorld::apply_settings(BodyEntry& body) {
 
 // ---- the step --------------------------------------------------------------------------
 
-void BulletWorld::sync_pose(BodyEntry& body) {
+void BulletWorld::sync_pose(BodyEntry& body, PoseReader& reader) {
     const Object& object = body.rigidbody->object();
     if (body.source.same(object)) return;
-    const Pose pose = pose_of(object);
+    const Pose pose = reader.read(object);
     if (pose == body.pose) {
         body.source.take(object);
         return;
@@ -602,14 +597,14 @@ void BulletWorld::sync_pose(BodyEntry& body) {
     if (body.motion == Motion::dynamic) {
         // Game code moved a dynamic body: it is placed there, keeping its velocity.
         rb.setInterpolationWorldTransform(transform);
-        rb.activate(true);
+        wake(body);
     }
 }
 
-void BulletWorld::sync_pose(ColliderEntry& entry) {
+void BulletWorld::sync_pose(ColliderEntry& entry, PoseReader& reader) {
     const Object& owner = owner_object(entry);
     if (entry.source.same(owner)) return;
-    const Pose pose = pose_of(owner);
+    const Pose pose = reader.read(owner);
     entry.source.take(owner);
     if (pose == entry.pose) return;
     btCollisionObject& object = *entry.object;
@@ -630,6 +625,7 @@ void BulletWorld::sync_pose(ColliderEntry& entry) {
 // One pass over everything: designer values changed since the last step are rebuilt,
 // moved objects are placed.
 void BulletWorld::sync_transforms() {
+    PoseReader reader;
     for (auto& owned : bodies_) {
         BodyEntry& body = *owned;
         if (body.retired || body.dirty || !body.body) continue;
@@ -641,7 +637,7 @@ void BulletWorld::sync_transforms() {
             continue;
         }
         apply_settings(body);
-        sync_pose(body);
+        sync_pose(body, reader);
     }
     for (auto& owned : colliders_) {
         ColliderEntry& entry = *owned;
@@ -651,38 +647,83 @@ void BulletWorld::sync_transforms() {
             make_pending(entry);
             continue;
         }
-        if (entry.object) sync_pose(entry);
+        if (entry.object) sync_pose(entry, reader);
     }
     flush();
 }
 
+void BulletWorld::note_pushed(BodyEntry& body) {
+    if (body.pushed) return;
+    body.pushed = true;
+    pushed_.push_back(&body);
+}
+
+void BulletWorld::note_maybe_awake(BodyEntry& body) {
+    if (body.maybe_awake || body.motion != Motion::dynamic) return;
+    body.maybe_awake = true;
+    maybe_awake_.push_back(&body);
+}
+
+void BulletWorld::wake(BodyEntry& body) {
+    body.body->activate(true);
+    note_maybe_awake(body);
+}
+
 void BulletWorld::apply_forces() {
-    for (BodyEntry* body : write_order_) {
-        if (body->retired || !body->body) continue;
-        btRigidBody& rb = *body->body;
+    std::erase_if(pushed_, [&](BodyEntry* body) {
+        if (!body->body) return false; // held until the body is built
         const bool pushed = body->force != Vec3(0) || body->torque != Vec3(0) || body->impulse != Vec3(0);
         if (pushed && body->motion == Motion::dynamic) {
+            btRigidBody& rb = *body->body;
             rb.applyCentralForce(to_bt(body->force));
             rb.applyTorque(to_bt(body->torque));
             rb.applyCentralImpulse(to_bt(body->impulse));
-            rb.activate(true);
+            wake(*body);
         }
         body->force = body->torque = body->impulse = Vec3(0);
-        body->awake_before_step = rb.isActive();
+        body->pushed = false;
+        return true;
+    });
+    awake_before_step_.clear();
+    for (BodyEntry* body : maybe_awake_) {
+        body->maybe_awake = false;
+        if (body->body && body->motion == Motion::dynamic && body->body->isActive()) awake_before_step_.push_back(body);
+    }
+    maybe_awake_.clear();
+}
+
+void DynamicsWorld::synchronizeMotionStates() {
+    awake.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        const btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isActive() && !body.isStaticOrKinematicObject()) awake.push_back(static_cast<BodyEntry*>(body.getUserPointer()));
     }
 }
 
+// The bodies awake before or after the step; parents write before their children, as a
+// child's local pose is worked out from where its parent is now.
 void BulletWorld::write_back() {
-    for (BodyEntry* body : write_order_) {
-        if (body->retired || !body->body || body->motion != Motion::dynamic) continue;
-        if (!body->awake_before_step && !body->body->isActive()) continue;
+    std::vector<BodyEntry*> writes = std::move(awake_before_step_);
+    awake_before_step_.clear();
+    for (BodyEntry* body : writes)
+        body->writing = true;
+    for (BodyEntry* body : world_.awake) {
+        note_maybe_awake(*body);
+        if (!std::exchange(body->writing, true)) writes.push_back(body);
+    }
+    const auto by_depth = [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; };
+    if (!std::is_sorted(writes.begin(), writes.end(), by_depth)) std::stable_sort(writes.begin(), writes.end(), by_depth);
+    world_.awake.clear();
+    PoseReader reader;
+    for (BodyEntry* body : writes) {
+        body->writing = false;
         const btTransform& transform = body->body->getWorldTransform();
         const Quat rotation = to_quat(transform.getRotation());
         Transform& t = body->rigidbody->transform();
         t.set_position(to_vec(transform.getOrigin()) - rotation * body->center_of_mass);
         t.set_rotation(rotation);
         // What the transform reads back, so the next step does not take rounding for a move.
-        body->pose = pose_of(body->rigidbody->object());
+        body->pose = reader.read(body->rigidbody->object());
         body->source.take(body->rigidbody->object());
     }
 }
@@ -690,6 +731,9 @@ void BulletWorld::write_back() {
 void BulletWorld::free_retired() {
     if (!has_retired_) return;
     has_retired_ = false;
+    const auto retired = [](const BodyEntry* body) { return body->retired; };
+    std::erase_if(pushed_, retired);
+    std::erase_if(maybe_awake_, retired);
     std::erase_if(colliders_, [](const auto& entry) { return entry->retired; });
     std::erase_if(bodies_, [](const auto& body) { return body->retired; });
 }
@@ -864,7 +908,7 @@ void BulletWorld::set_velocity(BodyEntry& body, const Vec3& velocity) {
         return;
     }
     body.body->setLinearVelocity(to_bt(velocity));
-    body.body->activate(true);
+    wake(body);
 }
 
 Vec3 BulletWorld::angular_velocity(BodyEntry& body) {
@@ -878,7 +922,7 @@ void BulletWorld::set_angular_velocity(BodyEntry& body, const Vec3& velocity) {
         return;
     }
     body.body->setAngularVelocity(to_bt(velocity));
-    body.body->activate(true);
+    wake(body);
 }
 
 Vec3 BulletWorld::center_of_mass(BodyEntry& body) {
@@ -897,7 +941,7 @@ void BulletWorld::set_sleeping(BodyEntry& body, bool sleeping) {
         body.body->setAngularVelocity(btVector3(0, 0, 0));
         body.body->setActivationState(ISLAND_SLEEPING);
     } else {
-        body.body->activate(true);
+        wake(body);
     }
 }
 
@@ -908,7 +952,7 @@ void BulletWorld::set_gravity(const Vec3& gravity) {
     for (auto& body : bodies_)
         if (body->body && !body->retired && body->use_gravity) {
             body->body->setGravity(to_bt(gravity));
-            body->body->activate(true);
+            wake(*body);
         }
 }
 

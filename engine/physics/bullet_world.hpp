@@ -32,19 +32,29 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
-// The local transforms from an object up to its root when its pose was last worked out:
-// while they read the same, the pose is the same, and working it out again is skipped.
+// The newest transform stamp from an object up to its root when its pose was last worked
+// out: while none there is newer, the pose is the same, and working it out again is skipped.
 struct PoseSource {
-    struct Link {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-        bool operator==(const Link&) const = default;
-    };
-    std::vector<Link> links;
+    std::uint64_t stamp = 0;
+    bool known = false;
     bool same(const Object& object) const;
     void take(const Object& object);
-    void forget() { links.clear(); }
+    void forget() { known = false; }
+};
+
+// Works out world poses to the bit as the objects' transforms do, keeping the last parent's
+// world matrix and rotation for the objects after it: a zombie's limbs share a parent, the
+// zombies of a wave another, and the matrices up a deep hierarchy are most of a pose's cost.
+// One reader serves one pass over the entries, in which no object goes away.
+class PoseReader {
+public:
+    Pose read(const Object& object);
+
+private:
+    const Object* parent_ = nullptr;
+    std::uint64_t stamp_ = 0;
+    Mat4 parent_to_world_{1.0f};
+    Quat parent_rotation_{1, 0, 0, 0};
 };
 
 struct BodyEntry;
@@ -93,7 +103,9 @@ struct BodyEntry {
     std::optional<Vec3> angular_velocity;
     bool dirty = true;
     bool retired = false;
-    bool awake_before_step = false;
+    bool pushed = false;      // waits in the world's list of bodies with forces to apply
+    bool maybe_awake = false; // in the world's list of dynamic bodies that may be awake
+    bool writing = false;     // in this step's list of poses to write back
 };
 
 // A joint and the constraint that holds it while both its bodies are built and one moves.
@@ -116,6 +128,15 @@ struct TriggerPair {
 struct TriggerEvent {
     TriggerPair pair;
     TriggerPhase phase;
+};
+
+// Bullet's world, noting which dynamic bodies it leaves awake after each step, in the loop
+// over moving bodies that it runs for motion states anyway (the engine uses none).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void synchronizeMotionStates() override;
+    std::vector<BodyEntry*> awake;
 };
 
 class BulletWorld {
@@ -158,6 +179,8 @@ public:
     Vec3 center_of_mass(BodyEntry& body);
     bool sleeping(BodyEntry& body);
     void set_sleeping(BodyEntry& body, bool sleeping);
+    // Forces, torques or impulses were added to the body for the next step.
+    void note_pushed(BodyEntry& body);
 
     // For the broadphase filter and Bullet's compound callbacks.
     static bool ignored(const ColliderEntry& a, const ColliderEntry& b);
@@ -184,8 +207,11 @@ private:
     void refresh_filter(btCollisionObject& object);
     void adopt_colliders(Object& object, BodyEntry& body, bool root, std::vector<ColliderEntry*>& out);
     BodyEntry* nearest_body(const Collider& collider) const;
-    void sync_pose(BodyEntry& body);
-    void sync_pose(ColliderEntry& entry);
+    void sync_pose(BodyEntry& body, PoseReader& reader);
+    void sync_pose(ColliderEntry& entry, PoseReader& reader);
+    // Wakes a built body and keeps it in mind for the next write-back.
+    void wake(BodyEntry& body);
+    void note_maybe_awake(BodyEntry& body);
     void apply_forces();
     void write_back();
     void update_pairs();
@@ -206,20 +232,23 @@ private:
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    DynamicsWorld world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::vector<std::unique_ptr<ColliderEntry>> colliders_; // in join order
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<JointEntry>> joints_; // in join order, so constraints are solved in a fixed order
     std::vector<ColliderEntry*> pending_;
-    std::vector<BodyEntry*> write_order_; // parents before children
+    // Per-step lists, so that a step visits only the bodies it has to: those with forces to
+    // apply, the dynamic ones that may be awake, and the ones whose pose is written back.
+    std::vector<BodyEntry*> pushed_;
+    std::vector<BodyEntry*> maybe_awake_;
+    std::vector<BodyEntry*> awake_before_step_;
     std::vector<TriggerPair> pairs_;      // by trigger, then other, in join order
     std::vector<TriggerEvent> events_;
     std::vector<TriggerPair> sensed_; // trigger overlaps found in this step's collision pass
     std::uint64_t next_id_ = 1;
     std::uint64_t steps_ = 0;
     bool structure_dirty_ = false;
-    bool write_order_dirty_ = false;
     bool has_retired_ = false;
     bool filter_installed_ = false;
 };

@@ -46,11 +46,13 @@ void Rigidbody::add_force(const Vec3& force, ForceMode mode) {
         entry_->impulse += force * mass;
         break;
     }
+    entry_->owner->note_pushed(*entry_);
 }
 
 void Rigidbody::add_torque(const Vec3& torque) {
     if (!entry_ || is_kinematic) return;
     entry_->torque += torque;
+    entry_->owner->note_pushed(*entry_);
 }
 
 void Rigidbody::add_explosion_force(float force, const Vec3& position, float radius, float upwards_modifier, ForceMode mode) {

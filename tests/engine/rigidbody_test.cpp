@@ -1,5 +1,5 @@
 // Rigid bodies: gravity and resting contact, the kinematic switch, impulses and explosions,
-// ignored pairs, transforms as the truth, and repeatable runs.
+// ignored pairs, transforms as the truth, sleeping bodies woken, and repeatable runs.
 #include "physics_scene.hpp"
 
 using engine::Vec3;
@@ -148,6 +148,82 @@ TEST_F(Bodies, BodyUnderAFallingBodyFallsWithIt) {
     EXPECT_LT(pelvis_y, 9.5f);
     EXPECT_NEAR(root.transform().find("arm")->position().y, pelvis_y, 1e-3f) << "parents write their pose before their children";
     EXPECT_NEAR(root.transform().find("arm")->position().x, 33, 1e-3f);
+}
+
+TEST_F(Bodies, ASleepingBodyDisturbedByGameCodeWakesAndWritesItsPoseBack) {
+    struct Case {
+        const char* name;
+        void (*disturb)(engine::Rigidbody&);
+    };
+    const Case cases[] = {
+        {"moved", [](engine::Rigidbody& b) { b.transform().set_position({b.transform().position().x, 3, 0}); }},
+        {"impulse", [](engine::Rigidbody& b) { b.add_impulse({0, 5, 0}); }},
+        {"velocity", [](engine::Rigidbody& b) { b.set_velocity({0, 5, 0}); }},
+    };
+    float x = -3;
+    for (const Case& c : cases)
+        add_body(ball(c.name, {x += 2, 0.5f, 0}, 0.5f));
+    steps(300);
+    for (const Case& c : cases) {
+        engine::Rigidbody& body = *world.find(c.name)->get<engine::Rigidbody>();
+        ASSERT_TRUE(body.is_sleeping()) << c.name;
+        c.disturb(body);
+    }
+    steps(5);
+    // Moved up to 3 it has fallen a little; pushed up at 5 m/s it has risen about 0.45 m.
+    for (const Case& c : cases) {
+        engine::Object& object = *world.find(c.name);
+        EXPECT_FALSE(object.get<engine::Rigidbody>()->is_sleeping()) << c.name;
+        EXPECT_GT(object.transform().position().y, 0.7f) << c.name;
+        EXPECT_LT(object.transform().position().y, 2.99f) << c.name;
+    }
+}
+
+TEST_F(Bodies, ASleepingCrateHitByTheOnlyAwakeBodyMovesInItsTransform) {
+    engine::Object& crate = box("crate", {0, 0.5f, 0}, {1, 1, 1});
+    engine::Rigidbody& crate_body = add_body(crate);
+    steps(300);
+    ASSERT_TRUE(crate_body.is_sleeping());
+    engine::Object& thrown = ball("thrown", {-3, 0.5f, 0}, 0.4f);
+    add_body(thrown, {.mass = 5}).set_velocity({8, 0, 0});
+    steps(30);
+    EXPECT_FALSE(crate_body.is_sleeping());
+    EXPECT_GT(crate.transform().position().x, 0.3f) << "Bullet woke the crate in its step; its pose reaches the transform";
+}
+
+TEST_F(Bodies, KinematicChildrenFollowTheMovesOfTheirParentAndGrandparent) {
+    auto base = world.make_detached("base");
+    auto rig = world.make_detached("rig", base.get());
+    rig->transform().set_local_position({10, 0, 0});
+    for (float x : {-2.0f, 2.0f}) {
+        auto arm = world.make_detached(x < 0 ? "left" : "right", rig.get());
+        arm->transform().set_local_position({x, 0, 0});
+        arm->add<engine::BoxCollider>().size = {1, 1, 1};
+        arm->add<engine::Rigidbody>().is_kinematic = true;
+    }
+    // A body under another parent, straight after the arms, so it cannot borrow their parent's pose.
+    auto hub = world.make_detached("hub", base.get());
+    hub->transform().set_local_position({0, 0, -5});
+    hub->add<engine::BoxCollider>().size = {1, 1, 1};
+    hub->add<engine::Rigidbody>().is_kinematic = true;
+    engine::Object& root = world.attach(std::move(base));
+    engine::Object& parent = root.transform().find("rig")->object();
+    steps(2);
+    auto hit_below = [&](Vec3 at) {
+        const auto hit = physics.raycast(at + Vec3(0, 5, 0), {0, -1, 0}, 10, engine::LayerMask::everything(), false);
+        return hit ? hit->collider->object().name() : std::string("nothing");
+    };
+    // The grandparent carries everything 20 m along z; the parent turns the arms a quarter about y.
+    root.transform().set_position({0, 3, 20});
+    steps(1);
+    EXPECT_EQ(hit_below({8, 3, 20}), "left");
+    EXPECT_EQ(hit_below({12, 3, 20}), "right");
+    EXPECT_EQ(hit_below({0, 3, 15}), "hub");
+    parent.transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+    steps(1);
+    EXPECT_EQ(hit_below({10, 3, 22}), "left");
+    EXPECT_EQ(hit_below({10, 3, 18}), "right");
+    EXPECT_EQ(hit_below({8, 3, 20}), "nothing");
 }
 
 TEST_F(Bodies, DestroyedBodyLeavesTheWorld) {
