@@ -5,12 +5,16 @@
 #include "window/render/camera_math.hpp"
 #include "window/shader_program.hpp"
 #include "window/render/shaders.hpp"
+#include "window/render/surface_library.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace window {
 
@@ -29,6 +33,9 @@ constexpr float held_far = 20;
 constexpr float held_field_of_view = 80;
 constexpr float flash_size = 0.3f;
 constexpr Vec3 menu_clear{0.06f, 0.06f, 0.07f};
+// The muzzle flash's light at its brightest, warm and strong enough to light a wall a few metres off.
+constexpr Vec3 flash_light{3.0f, 1.9f, 0.9f};
+constexpr int albedo_unit = 0, normal_unit = 1, shadow_unit = 2;
 
 const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -42,6 +49,8 @@ constexpr std::array<MeshId, mesh_count> draw_order{
 
 bool see_through(const MeshInstance& instance) { return instance.color.a < 0.999f; }
 
+std::string with_look(const char* fragment) { return std::string(shaders::look) + fragment; }
+
 float largest_scale(const Mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
@@ -49,11 +58,17 @@ float largest_scale(const Mat4& m) {
 } // namespace
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, shaders::lit_fragment)),
-      sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, shaders::sky_fragment)),
-      particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex, shaders::particle_fragment)),
-      overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)) {
+    : lit_(std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, with_look(shaders::lit_fragment).c_str())),
+      sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, with_look(shaders::sky_fragment).c_str())),
+      particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex, with_look(shaders::particle_fragment).c_str())),
+      overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)),
+      shadow_(std::make_unique<ShaderProgram>("shadow", shaders::shadow_vertex, shaders::shadow_fragment)),
+      surfaces_(std::make_unique<SurfaceLibrary>()), shadow_map_(std::make_unique<ShadowMap>()) {
     upload_meshes();
+    lit_->use();
+    lit_->set("u_albedo", albedo_unit);
+    lit_->set("u_normals", normal_unit);
+    lit_->set("u_shadow_map", shadow_unit);
 
     glGenVertexArrays(1, &quad_vao_);
     glBindVertexArray(quad_vao_);
@@ -127,7 +142,7 @@ void SceneRenderer::upload_meshes() {
     glGenBuffers(1, &instance_vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(GpuInstance), nullptr, GL_STREAM_DRAW);
-    for (GLuint column = 0; column < 5; ++column) {
+    for (GLuint column = 0; column < 6; ++column) {
         glEnableVertexAttribArray(4 + column);
         glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byte_offset(column * 4 * sizeof(float)));
         glVertexAttribDivisor(4 + column, 1);
@@ -137,6 +152,8 @@ void SceneRenderer::upload_meshes() {
 
 void SceneRenderer::draw(const DrawList& list, int width, int height, float field_of_view_degrees) {
     glViewport(0, 0, width, height);
+    viewport_width_ = std::max(width, 1);
+    viewport_height_ = std::max(height, 1);
     const Vec3 clear = list.camera ? list.lighting.fog_color : menu_clear;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glDepthMask(GL_TRUE);
@@ -146,21 +163,29 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 view = view_matrix(*list.camera);
-    const Mat4 view_projection = projection_matrix({field_of_view_degrees, aspect, near_plane, far_plane}) * view;
+    const Projection projection{field_of_view_degrees, aspect, near_plane, far_plane};
+    const Mat4 view_projection = projection_matrix(projection) * view;
+    std::vector<MeshInstance> clear_ones, see_through_ones;
+    for (const MeshInstance& instance : list.world)
+        (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const std::optional<Mat4> world_to_map = draw_shadow_map(list, projection, clear_ones);
+    glViewport(0, 0, width, height);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
 
+    if (wait_for_surfaces_) surfaces_->wait();
+    surfaces_bound_ = surfaces_->bind(albedo_unit, normal_unit);
     lit_->use();
     lit_->set("u_view_projection", view_projection);
+    lit_->set("u_surfaces", surfaces_bound_ ? 1.0f : 0.0f);
     set_lights(*lit_, list.lighting, Mat4(1), list.camera->position, true);
-    std::vector<MeshInstance> clear_ones, see_through_ones;
-    for (const MeshInstance& instance : list.world)
-        (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
+    set_shadows(world_to_map);
+    set_flash(list, false);
     draw_instances(clear_ones, view_projection, true);
     // Last of the solid things, so it is shaded only where nothing stands in front of it.
     draw_sky(list, view_projection);
@@ -184,9 +209,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
         return glm::dot(a.position - eye, a.position - eye) > glm::dot(b.position - eye, b.position - eye);
     });
     particle_->use();
-    particle_->set("u_eye", eye);
-    particle_->set("u_fog_color", list.lighting.fog_color);
-    particle_->set("u_fog_density", list.lighting.fog_density);
+    set_look(*particle_, list.lighting, eye, true);
     draw_particles(sprites_, view_projection, right, up, false);
 
     if (list.first_person.empty() && list.flashes.empty()) return;
@@ -196,6 +219,8 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     lit_->use();
     lit_->set("u_view_projection", held_projection);
     set_lights(*lit_, list.lighting, world_to_camera, Vec3(0), false);
+    set_shadows(std::nullopt);
+    set_flash(list, true);
     glDisable(GL_CULL_FACE);
     draw_instances(list.first_person, held_projection, false);
     sprites_.clear();
@@ -206,9 +231,65 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
         sprites_.push_back({at, flash_size * 0.45f, Vec4(1.0f, 0.95f, 0.75f, flash.strength)});
     }
     particle_->use();
-    particle_->set("u_eye", Vec3(0));
-    particle_->set("u_fog_density", 0.0f);
+    set_look(*particle_, list.lighting, Vec3(0), false);
     draw_particles(sprites_, held_projection, engine::vec3_right, engine::vec3_up, true);
+}
+
+std::optional<Mat4> SceneRenderer::draw_shadow_map(const DrawList& list, const Projection& projection, const std::vector<MeshInstance>& casters) {
+    const ShadowSetup setup = shadow_setup(shadow_quality_);
+    if (setup.map_size == 0 || !list.camera) return std::nullopt;
+    const auto begin = std::chrono::steady_clock::now();
+    const Mat4 world_to_map = fit_shadow(*list.camera, projection, list.lighting.sun.direction, setup.distance, setup.map_size);
+    shadow_map_->begin(setup.map_size);
+    shadow_->use();
+    shadow_->set("u_view_projection", world_to_map);
+    // The sun's view has no mirror, so the faces towards it wind anticlockwise. Only the faces
+    // turned away are drawn: a lit face is never compared against its own depth (no acne), and a
+    // box's shadow still starts where the box stands on the ground (no gap under walls).
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    draw_instances(casters, world_to_map, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (profiling_) {
+        glFinish();
+        stats_.shadow_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+    return world_to_map;
+}
+
+void SceneRenderer::set_shadows(const std::optional<Mat4>& world_to_map) {
+    const ShadowSetup setup = shadow_setup(world_to_map ? shadow_quality_ : ShadowQuality::off);
+    lit_->set("u_shadow_taps", setup.taps);
+    lit_->set("u_shadow_matrix", world_to_map.value_or(Mat4(1)));
+    if (!world_to_map) return;
+    const float texel = 1.0f / static_cast<float>(setup.map_size);
+    // Two taps a side sit a texel and a half apart, so with the sampler's own blending they span a 4 x 4 patch.
+    lit_->set("u_shadow_spread", texel * (setup.taps == 2 ? 1.5f : 1.0f));
+    lit_->set("u_shadow_reach", setup.distance);
+    // About two texels of the map in metres.
+    lit_->set("u_shadow_offset", 5.0f * setup.distance / static_cast<float>(setup.map_size));
+    glActiveTexture(GL_TEXTURE0 + shadow_unit);
+    glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::set_flash(const DrawList& list, bool in_hand) {
+    const MuzzleFlash* brightest = nullptr;
+    for (const MuzzleFlash& flash : list.flashes)
+        if (!brightest || flash.strength > brightest->strength) brightest = &flash;
+    if (!brightest || !list.camera) {
+        lit_->set("u_flash_color", Vec3(0));
+        return;
+    }
+    Mat4 camera_to_world = glm::mat4_cast(list.camera->rotation);
+    camera_to_world[3] = Vec4(list.camera->position, 1);
+    // World space for the level, the camera's turned space for the gun in hand (it sits at the origin there).
+    const Mat4 to_space = in_hand ? Mat4(1) : camera_to_world;
+    lit_->set("u_flash_position", Vec3(to_space * brightest->relative * Vec4(0, 0, 0.06f, 1)));
+    lit_->set("u_flash_color", flash_light * brightest->strength);
 }
 
 void SceneRenderer::set_lights(const ShaderProgram& program, const Lighting& lighting, const Mat4& world_to_space, const Vec3& eye, bool fog) {
@@ -218,9 +299,15 @@ void SceneRenderer::set_lights(const ShaderProgram& program, const Lighting& lig
     program.set("u_fill_direction", glm::normalize(turn * lighting.fill.direction));
     program.set("u_fill_color", lighting.fill.color);
     program.set("u_ambient", lighting.ambient);
+    set_look(program, lighting, eye, fog);
+}
+
+void SceneRenderer::set_look(const ShaderProgram& program, const Lighting& lighting, const Vec3& eye, bool fog) {
     program.set("u_fog_color", lighting.fog_color);
     program.set("u_fog_density", fog ? lighting.fog_density : 0.0f);
     program.set("u_eye", eye);
+    program.set("u_viewport", engine::Vec2(static_cast<float>(viewport_width_), static_cast<float>(viewport_height_)));
+    program.set("u_exposure", lighting.exposure);
 }
 
 void SceneRenderer::draw_sky(const DrawList& list, const Mat4& view_projection) {
@@ -228,8 +315,8 @@ void SceneRenderer::draw_sky(const DrawList& list, const Mat4& view_projection) 
     sky_->use();
     sky_->set("u_view_projection", view_projection);
     sky_->set("u_model", list.sky->model);
-    sky_->set("u_eye", list.camera->position);
-    sky_->set("u_zenith", Vec3(list.sky->color));
+    set_look(*sky_, list.lighting, list.camera->position, false);
+    sky_->set("u_zenith", list.lighting.sky_zenith);
     sky_->set("u_horizon", list.lighting.fog_color);
     sky_->set("u_sun_direction", list.lighting.sun.direction);
     sky_->set("u_sun_color", list.lighting.sun.color);
@@ -267,6 +354,10 @@ void SceneRenderer::draw_instances(const std::vector<MeshInstance>& instances, c
         GpuInstance& gpu = staging_[next[static_cast<std::size_t>(instance->mesh)]++];
         std::memcpy(gpu.model, glm::value_ptr(instance->model), sizeof gpu.model);
         std::memcpy(gpu.color, glm::value_ptr(instance->color), sizeof gpu.color);
+        const SurfaceChoice surface = surface_for(instance->mesh, instance->color, Vec3(instance->model[3]));
+        gpu.surface[0] = static_cast<float>(surface.layer);
+        gpu.surface[1] = surface.metres;
+        gpu.surface[2] = gpu.surface[3] = 0;
     }
     if (staging_.empty()) return;
     glBindVertexArray(mesh_vao_);
@@ -275,7 +366,7 @@ void SceneRenderer::draw_instances(const std::vector<MeshInstance>& instances, c
     for (const MeshId id : draw_order) {
         const auto i = static_cast<std::size_t>(id);
         if (counts[i] == 0) continue;
-        for (GLuint column = 0; column < 5; ++column)
+        for (GLuint column = 0; column < 6; ++column)
             glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
                                   byte_offset(starts[i] * sizeof(GpuInstance) + column * 4 * sizeof(float)));
         glDrawArraysInstanced(GL_TRIANGLES, mesh_first_[i], mesh_vertices_[i], static_cast<GLsizei>(counts[i]));

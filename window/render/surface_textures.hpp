@@ -1,0 +1,42 @@
+// The level's surface textures, made from noise at start: colour detail and a normal map for
+// asphalt, pavement, brick, concrete, wood and metal, a few variants each, with their mip chains.
+#pragma once
+
+#include "window/render/mesh_catalog.hpp"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace window {
+
+enum class Surface : std::uint8_t { asphalt, pavement, brick, concrete, wood, metal, count };
+
+inline constexpr int surface_count = static_cast<int>(Surface::count);
+inline constexpr int surface_variants = 3;
+inline constexpr int surface_layers = surface_count * surface_variants;
+inline constexpr int surface_texture_size = 256;
+
+// One mip level of every layer, RGBA8, layer after layer.
+struct SurfaceLevel {
+    int size = 0;
+    std::vector<std::uint8_t> albedo; // colour detail around 0.5, which the shader doubles into the map colour
+    std::vector<std::uint8_t> normal; // tangent space, xyz as 0..255
+};
+
+struct SurfaceImages {
+    std::vector<SurfaceLevel> levels; // full size first, down to 1 x 1
+};
+
+// The same seed gives the same bytes, on any machine with IEEE floats.
+SurfaceImages generate_surfaces(std::uint32_t seed);
+
+// What a level mesh is covered with: a layer of the texture arrays and the metres one texture
+// spans, or none for what keeps its plain colour (figures, guns, markers).
+struct SurfaceChoice {
+    int layer = -1;
+    float metres = 1;
+};
+SurfaceChoice surface_for(MeshId mesh, const engine::Vec4& color, const engine::Vec3& position);
+
+} // namespace window
