@@ -1,5 +1,5 @@
 // The generated surfaces: the same bytes from the same seed, a whole mip chain of means, normals
-// of unit length, layers that wrap at their edges, and the surface each kind of level box gets.
+// that lean but never lie flat, layers that wrap at their edges, and the surface each kind of level box gets.
 #include "window/render/surface_textures.hpp"
 
 #include <gtest/gtest.h>
@@ -28,11 +28,9 @@ TEST(SurfaceTextures, TheSameSeedMakesTheSameBytesAndAnotherSeedOthers) {
     const SurfaceImages again = window::generate_surfaces(1);
     const SurfaceImages other = window::generate_surfaces(2);
     ASSERT_EQ(again.levels.size(), made().levels.size());
-    for (std::size_t i = 0; i < again.levels.size(); ++i) {
-        EXPECT_EQ(again.levels[i].albedo, made().levels[i].albedo) << "level " << i;
-        EXPECT_EQ(again.levels[i].normal, made().levels[i].normal) << "level " << i;
-    }
-    EXPECT_NE(other.levels[0].albedo, made().levels[0].albedo);
+    for (std::size_t i = 0; i < again.levels.size(); ++i)
+        EXPECT_EQ(again.levels[i].texels, made().levels[i].texels) << "level " << i;
+    EXPECT_NE(other.levels[0].texels, made().levels[0].texels);
 }
 
 TEST(SurfaceTextures, EveryLevelDownToOneTexelIsTheMeanOfTheOneAbove) {
@@ -41,29 +39,33 @@ TEST(SurfaceTextures, EveryLevelDownToOneTexelIsTheMeanOfTheOneAbove) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         EXPECT_EQ(levels[i].size, surface_texture_size >> i);
         const auto texels = static_cast<std::size_t>(levels[i].size * levels[i].size * window::surface_layers * 4);
-        EXPECT_EQ(levels[i].albedo.size(), texels);
-        EXPECT_EQ(levels[i].normal.size(), texels);
+        EXPECT_EQ(levels[i].texels.size(), texels);
     }
     for (const int layer : {0, 7, window::surface_layers - 1})
         for (std::size_t i = 1; i < levels.size(); ++i) {
             const int above = levels[i - 1].size;
-            int sum = 0;
-            for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-                sum += texel(levels[i - 1].albedo, above, layer, x, y)[0];
-            EXPECT_NEAR(texel(levels[i].albedo, levels[i].size, layer, 0, 0)[0], sum / 4.0, 1.0) << "layer " << layer << " level " << i;
+            for (int channel = 0; channel < 4; ++channel) {
+                int sum = 0;
+                for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                    sum += texel(levels[i - 1].texels, above, layer, x, y)[channel];
+                EXPECT_NEAR(texel(levels[i].texels, levels[i].size, layer, 0, 0)[channel], sum / 4.0, 1.0) << "layer " << layer << " level " << i;
+            }
         }
 }
 
-TEST(SurfaceTextures, NormalsAreUnitLengthAndFaceOutOfTheSurface) {
+TEST(SurfaceTextures, NormalsLeanLessThanFlatOutOfTheSurfaceAndSomeSurfacesAreBumpy) {
     const auto& top = made().levels[0];
-    for (int layer = 0; layer < window::surface_layers; ++layer)
-        for (int y = 0; y < surface_texture_size; y += 37)
-            for (int x = 0; x < surface_texture_size; x += 29) {
-                const std::uint8_t* n = texel(top.normal, surface_texture_size, layer, x, y);
-                const engine::Vec3 v = engine::Vec3(n[0], n[1], n[2]) / 127.5f - engine::Vec3(1);
-                EXPECT_NEAR(glm::length(v), 1.0f, 0.02f) << "layer " << layer;
-                EXPECT_GT(v.z, 0.2f) << "layer " << layer;
+    for (int layer = 0; layer < window::surface_layers; ++layer) {
+        float steepest = 0;
+        for (int y = 0; y < surface_texture_size; ++y)
+            for (int x = 0; x < surface_texture_size; ++x) {
+                const std::uint8_t* t = texel(top.texels, surface_texture_size, layer, x, y);
+                const engine::Vec2 slope = engine::Vec2(t[2], t[3]) / 127.5f - engine::Vec2(1);
+                ASSERT_LT(glm::length(slope), 0.98f) << "layer " << layer << " at " << x << ", " << y;
+                steepest = std::max(steepest, glm::length(slope));
             }
+        EXPECT_GT(steepest, 0.1f) << "layer " << layer << " is flat";
+    }
 }
 
 // A repeated texture shows a seam where its right edge meets its left (or its bottom its top):
@@ -73,7 +75,7 @@ TEST(SurfaceTextures, EveryLayerWrapsWithoutASeam) {
     const int n = surface_texture_size;
     for (const bool down : {false, true})
         for (int layer = 0; layer < window::surface_layers; ++layer) {
-            auto green = [&](int along, int at) { return down ? texel(top.albedo, n, layer, along, at)[1] : texel(top.albedo, n, layer, at, along)[1]; };
+            auto green = [&](int along, int at) { return down ? texel(top.texels, n, layer, along, at)[0] : texel(top.texels, n, layer, at, along)[0]; };
             double across = 0, inside = 0;
             for (int i = 0; i < n; ++i) {
                 across += std::abs(green(i, n - 1) - green(i, 0));

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace window {
@@ -35,7 +36,7 @@ constexpr float flash_size = 0.3f;
 constexpr Vec3 menu_clear{0.06f, 0.06f, 0.07f};
 // The muzzle flash's light at its brightest, warm and strong enough to light a wall a few metres off.
 constexpr Vec3 flash_light{3.0f, 1.9f, 0.9f};
-constexpr int albedo_unit = 0, normal_unit = 1, shadow_unit = 2;
+constexpr int surface_unit = 0, shadow_unit = 1;
 
 const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -51,6 +52,15 @@ bool see_through(const MeshInstance& instance) { return instance.color.a < 0.999
 
 std::string with_look(const char* fragment) { return std::string(shaders::look) + fragment; }
 
+// The lit shader in the variant a group of meshes needs: the software renderers run both sides of
+// a branch, so what a mesh does not use is left out of its program rather than switched off.
+// Shadows come in the filter taps a side of their quality (0: none), unrolled by the compiler.
+std::string lit_source(bool textured, int shadow_taps) {
+    std::string defines = textured ? "#define SURFACES\n" : "";
+    if (shadow_taps > 0) defines += "#define SHADOW_TAPS " + std::to_string(shadow_taps) + "\n";
+    return defines + with_look(shaders::lit_fragment);
+}
+
 float largest_scale(const Mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
@@ -58,17 +68,12 @@ float largest_scale(const Mat4& m) {
 } // namespace
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, with_look(shaders::lit_fragment).c_str())),
-      sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, with_look(shaders::sky_fragment).c_str())),
+    : sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, with_look(shaders::sky_fragment).c_str())),
       particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex, with_look(shaders::particle_fragment).c_str())),
       overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)),
       shadow_(std::make_unique<ShaderProgram>("shadow", shaders::shadow_vertex, shaders::shadow_fragment)),
       surfaces_(std::make_unique<SurfaceLibrary>()), shadow_map_(std::make_unique<ShadowMap>()) {
     upload_meshes();
-    lit_->use();
-    lit_->set("u_albedo", albedo_unit);
-    lit_->set("u_normals", normal_unit);
-    lit_->set("u_shadow_map", shadow_unit);
 
     glGenVertexArrays(1, &quad_vao_);
     glBindVertexArray(quad_vao_);
@@ -165,36 +170,32 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     const Mat4 view = view_matrix(*list.camera);
     const Projection projection{field_of_view_degrees, aspect, near_plane, far_plane};
     const Mat4 view_projection = projection_matrix(projection) * view;
-    std::vector<MeshInstance> clear_ones, see_through_ones;
+    std::vector<MeshInstance> clear_ones, see_through_ones, casters;
     for (const MeshInstance& instance : list.world)
         (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
+    // The ground only takes shadows: under everything, it would cost a whole map of depth for nothing.
+    std::copy_if(clear_ones.begin(), clear_ones.end(), std::back_inserter(casters), [](const MeshInstance& m) { return m.mesh != MeshId::ground; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const std::optional<Mat4> world_to_map = draw_shadow_map(list, projection, clear_ones);
+    const std::optional<Mat4> world_to_map = draw_shadow_map(list, projection, casters);
     glViewport(0, 0, width, height);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
     if (wait_for_surfaces_) surfaces_->wait();
-    surfaces_bound_ = surfaces_->bind(albedo_unit, normal_unit);
-    lit_->use();
-    lit_->set("u_view_projection", view_projection);
-    lit_->set("u_surfaces", surfaces_bound_ ? 1.0f : 0.0f);
-    set_lights(*lit_, list.lighting, Mat4(1), list.camera->position, true);
-    set_shadows(world_to_map);
-    set_flash(list, false);
-    draw_instances(clear_ones, view_projection, true);
+    surfaces_bound_ = surfaces_->bind(surface_unit);
+    const LitPass world{view_projection, Mat4(1), list.camera->position, world_to_map, false};
+    draw_lit(list, clear_ones, world);
     // Last of the solid things, so it is shaded only where nothing stands in front of it.
     draw_sky(list, view_projection);
     if (!see_through_ones.empty()) {
-        lit_->use();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        draw_instances(see_through_ones, view_projection, true);
+        draw_lit(list, see_through_ones, world);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -216,13 +217,8 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     glClear(GL_DEPTH_BUFFER_BIT);
     const Mat4 held_projection = projection_matrix({held_field_of_view, aspect, held_near, held_far}) * eye_to_gl();
     const Mat4 world_to_camera = glm::inverse(glm::mat4_cast(list.camera->rotation));
-    lit_->use();
-    lit_->set("u_view_projection", held_projection);
-    set_lights(*lit_, list.lighting, world_to_camera, Vec3(0), false);
-    set_shadows(std::nullopt);
-    set_flash(list, true);
     glDisable(GL_CULL_FACE);
-    draw_instances(list.first_person, held_projection, false);
+    draw_lit(list, list.first_person, {held_projection, world_to_camera, Vec3(0), std::nullopt, true});
     sprites_.clear();
     for (const MuzzleFlash& flash : list.flashes) {
         // A hot core in a wider glow, a little ahead of the muzzle.
@@ -260,36 +256,66 @@ std::optional<Mat4> SceneRenderer::draw_shadow_map(const DrawList& list, const P
     return world_to_map;
 }
 
-void SceneRenderer::set_shadows(const std::optional<Mat4>& world_to_map) {
-    const ShadowSetup setup = shadow_setup(world_to_map ? shadow_quality_ : ShadowQuality::off);
-    lit_->set("u_shadow_taps", setup.taps);
-    lit_->set("u_shadow_matrix", world_to_map.value_or(Mat4(1)));
+void SceneRenderer::draw_lit(const DrawList& list, const std::vector<MeshInstance>& instances, const LitPass& pass) {
+    if (instances.empty()) return;
+    std::vector<MeshInstance> plain, textured;
+    for (const MeshInstance& instance : instances)
+        (surfaces_bound_ && surface_for(instance.mesh, instance.color, Vec3(instance.model[3])).layer >= 0 ? textured : plain).push_back(instance);
+    for (const auto* group : {&plain, &textured}) {
+        if (group->empty()) continue;
+        const ShaderProgram& program = lit_program(group == &textured, pass.world_to_map ? shadow_setup(shadow_quality_).taps : 0);
+        program.use();
+        program.set("u_view_projection", pass.view_projection);
+        set_lights(program, list.lighting, pass.world_to_space, pass.eye, !pass.in_hand);
+        set_shadows(program, pass.world_to_map);
+        set_flash(program, list, pass.in_hand);
+        draw_instances(*group, pass.view_projection, !pass.in_hand);
+    }
+}
+
+const ShaderProgram& SceneRenderer::lit_program(bool textured, int shadow_taps) {
+    // Made when first needed, so the menus' first frame does not wait for programs they never use.
+    std::unique_ptr<ShaderProgram>& program = lit_[textured][std::clamp(shadow_taps, 0, max_shadow_taps)];
+    if (program) return *program;
+    program = std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, lit_source(textured, shadow_taps).c_str());
+    program->use();
+    program->set("u_surfaces", surface_unit);
+    program->set("u_shadow_map", shadow_unit);
+    static_assert(surface_layers * 2 == 36, "the lit shader's u_tints holds two colours a layer");
+    const auto tints = surface_tints();
+    program->set("u_tints", tints.data(), static_cast<int>(tints.size()));
+    return *program;
+}
+
+void SceneRenderer::set_shadows(const ShaderProgram& program, const std::optional<Mat4>& world_to_map) {
     if (!world_to_map) return;
+    const ShadowSetup setup = shadow_setup(shadow_quality_);
+    program.set("u_shadow_matrix", *world_to_map);
     const float texel = 1.0f / static_cast<float>(setup.map_size);
-    // Two taps a side sit a texel and a half apart, so with the sampler's own blending they span a 4 x 4 patch.
-    lit_->set("u_shadow_spread", texel * (setup.taps == 2 ? 1.5f : 1.0f));
-    lit_->set("u_shadow_reach", setup.distance);
+    // Two taps a side sit a texel apart; with the sampler's own blending of four they span a 3 x 3 patch.
+    program.set("u_shadow_spread", texel);
+    program.set("u_shadow_reach", setup.distance);
     // About two texels of the map in metres.
-    lit_->set("u_shadow_offset", 5.0f * setup.distance / static_cast<float>(setup.map_size));
+    program.set("u_shadow_offset", 5.0f * setup.distance / static_cast<float>(setup.map_size));
     glActiveTexture(GL_TEXTURE0 + shadow_unit);
     glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
     glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::set_flash(const DrawList& list, bool in_hand) {
+void SceneRenderer::set_flash(const ShaderProgram& program, const DrawList& list, bool in_hand) {
     const MuzzleFlash* brightest = nullptr;
     for (const MuzzleFlash& flash : list.flashes)
         if (!brightest || flash.strength > brightest->strength) brightest = &flash;
     if (!brightest || !list.camera) {
-        lit_->set("u_flash_color", Vec3(0));
+        program.set("u_flash_color", Vec3(0));
         return;
     }
     Mat4 camera_to_world = glm::mat4_cast(list.camera->rotation);
     camera_to_world[3] = Vec4(list.camera->position, 1);
     // World space for the level, the camera's turned space for the gun in hand (it sits at the origin there).
     const Mat4 to_space = in_hand ? Mat4(1) : camera_to_world;
-    lit_->set("u_flash_position", Vec3(to_space * brightest->relative * Vec4(0, 0, 0.06f, 1)));
-    lit_->set("u_flash_color", flash_light * brightest->strength);
+    program.set("u_flash_position", Vec3(to_space * brightest->relative * Vec4(0, 0, 0.06f, 1)));
+    program.set("u_flash_color", flash_light * brightest->strength);
 }
 
 void SceneRenderer::set_lights(const ShaderProgram& program, const Lighting& lighting, const Mat4& world_to_space, const Vec3& eye, bool fog) {

@@ -61,8 +61,19 @@ private:
     void set_lights(const ShaderProgram& program, const Lighting& lighting, const engine::Mat4& world_to_space, const engine::Vec3& eye,
                     bool fog);
     void set_look(const ShaderProgram& program, const Lighting& lighting, const engine::Vec3& eye, bool fog);
-    void set_shadows(const std::optional<engine::Mat4>& world_to_map);
-    void set_flash(const DrawList& list, bool in_hand);
+    // One lit pass: the level seen from the camera, or the gun in hand in the camera's own space.
+    struct LitPass {
+        engine::Mat4 view_projection;
+        engine::Mat4 world_to_space;
+        engine::Vec3 eye;
+        std::optional<engine::Mat4> world_to_map; // the sun's shadow map, when it is drawn
+        bool in_hand;
+    };
+    // Draws the instances with the lit program each needs (with or without surfaces and shadows).
+    void draw_lit(const DrawList& list, const std::vector<MeshInstance>& instances, const LitPass& pass);
+    const ShaderProgram& lit_program(bool textured, int shadow_taps);
+    void set_shadows(const ShaderProgram& program, const std::optional<engine::Mat4>& world_to_map);
+    void set_flash(const ShaderProgram& program, const DrawList& list, bool in_hand);
 
     struct GpuInstance {
         float model[16];
@@ -70,7 +81,8 @@ private:
         float surface[4]; // texture layer (-1: plain colour), metres per texture
     };
 
-    std::unique_ptr<ShaderProgram> lit_;
+    static constexpr int max_shadow_taps = 2;
+    std::unique_ptr<ShaderProgram> lit_[2][max_shadow_taps + 1]; // by textured, by shadow taps a side
     std::unique_ptr<ShaderProgram> sky_;
     std::unique_ptr<ShaderProgram> particle_;
     std::unique_ptr<ShaderProgram> overlay_;

@@ -41,12 +41,15 @@ layout(location = 9) in vec4 i_surface;
 uniform mat4 u_view_projection;
 uniform mat4 u_shadow_matrix;
 uniform float u_shadow_offset;
+uniform vec3 u_tints[36];
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out float v_pattern;
 out vec3 v_shadow;
 flat out vec4 v_surface;
+flat out vec3 v_tint_first;
+flat out vec3 v_tint_second;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -57,6 +60,9 @@ void main() {
     v_color = vec4(i_color.rgb * a_shade, i_color.a);
     v_pattern = a_pattern;
     v_surface = i_surface;
+    int layer = int(max(i_surface.x, 0.0) + 0.5);
+    v_tint_first = u_tints[layer * 2];
+    v_tint_second = u_tints[layer * 2 + 1];
     // Looked up a little out along the normal, so a lit face never shadows itself.
     v_shadow = (u_shadow_matrix * vec4(world.xyz + normalize(v_normal) * u_shadow_offset, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = u_view_projection * world;
@@ -69,6 +75,8 @@ in vec4 v_color;
 in float v_pattern;
 in vec3 v_shadow;
 flat in vec4 v_surface;
+flat in vec3 v_tint_first;
+flat in vec3 v_tint_second;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_fill_direction;
@@ -76,37 +84,38 @@ uniform vec3 u_fill_color;
 uniform vec3 u_ambient;
 uniform vec3 u_flash_position;
 uniform vec3 u_flash_color;
-uniform highp sampler2DShadow u_shadow_map;
-uniform int u_shadow_taps;
-uniform float u_shadow_spread;
-uniform float u_shadow_reach;
-uniform highp sampler2DArray u_albedo;
-uniform highp sampler2DArray u_normals;
-uniform float u_surfaces;
 out vec4 frag_color;
 float cell_noise(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
-float soft_noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = p - i;
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(cell_noise(i), cell_noise(i + vec2(1.0, 0.0)), f.x), mix(cell_noise(i + vec2(0.0, 1.0)), cell_noise(i + vec2(1.0)), f.x), f.y);
-}
+#ifdef SHADOW_TAPS
+uniform highp sampler2DShadow u_shadow_map;
+uniform float u_shadow_spread;
+uniform float u_shadow_reach;
 float sunlit() {
-    if (u_shadow_taps == 0 || any(greaterThan(abs(v_shadow.xy - 0.5), vec2(0.5)))) return 1.0;
+#if SHADOW_TAPS == 1
+    float lit = texture(u_shadow_map, v_shadow);
+#else
     float lit = 0.0;
-    float middle = float(u_shadow_taps - 1) * 0.5;
-    for (int i = 0; i < u_shadow_taps; ++i)
-        for (int j = 0; j < u_shadow_taps; ++j)
+    const float middle = float(SHADOW_TAPS - 1) * 0.5;
+    for (int i = 0; i < SHADOW_TAPS; ++i)
+        for (int j = 0; j < SHADOW_TAPS; ++j)
             lit += texture(u_shadow_map, vec3(v_shadow.xy + (vec2(float(i), float(j)) - middle) * u_shadow_spread, v_shadow.z));
-    lit /= float(u_shadow_taps * u_shadow_taps);
+    lit /= float(SHADOW_TAPS * SHADOW_TAPS);
+#endif
     // Out at the map's reach the shadows fade, rather than end at a line.
     return mix(lit, 1.0, smoothstep(0.8 * u_shadow_reach, u_shadow_reach, length(v_world - u_eye)));
 }
+#else
+float sunlit() { return 1.0; }
+#endif
+#ifdef SURFACES
+uniform highp sampler2DArray u_surfaces;
+#endif
 void main() {
     vec3 face = normalize(v_normal);
     vec3 n = face;
     vec3 base = v_color.rgb;
-    if (u_surfaces > 0.5 && v_surface.x >= 0.0) {
+#ifdef SURFACES
+    {
         // Mapped by world position along the face's main axis, so no two boxes repeat alike.
         vec3 a = abs(face);
         vec2 uv;
@@ -125,35 +134,40 @@ void main() {
             t = vec3(1.0, 0.0, 0.0);
             b = vec3(0.0, 1.0, 0.0);
         }
-        vec3 at = vec3(uv / v_surface.y, v_surface.x);
-        vec3 bump = texture(u_normals, at).xyz * 2.0 - 1.0;
-        float broad = 0.86 + 0.28 * soft_noise(v_world.xz * 0.06 + v_world.y * 0.04);
-        base *= texture(u_albedo, at).rgb * 2.0 * broad;
-        n = normalize(n * bump.z + t * bump.x + b * bump.y);
-    } else if (v_pattern > 0.5 && v_pattern < 1.5 && n.y > 0.5) {
+        vec4 texel = texture(u_surfaces, vec3(uv / v_surface.y, v_surface.x));
+        vec2 slope = texel.ba * 2.0 - 1.0;
+        base *= mix(v_tint_first, v_tint_second, texel.g) * (texel.r * 4.0);
+        n = normalize(n * sqrt(max(1.0 - dot(slope, slope), 0.0)) + t * slope.x + b * slope.y);
+    }
+#else
+    if (v_pattern > 0.5 && v_pattern < 1.5 && n.y > 0.5) {
         vec2 p = v_world.xz * 0.5;
         vec2 f = abs(fract(p) - 0.5);
         float joint = step(0.46, max(f.x, f.y));
         base *= (0.9 + 0.1 * cell_noise(floor(p))) * (1.0 - 0.22 * joint);
     }
+#endif
     if (v_pattern > 1.5 && abs(face.y) < 0.5) {
         // Windows by the floor, and on the street's floor now and then a door.
         float across = v_world.x * abs(face.z) + v_world.z * abs(face.x);
         vec2 w = vec2(fract(across / 3.0), fract(v_world.y / 3.2));
         vec2 bay = floor(vec2(across / 3.0, v_world.y / 3.2));
         float pane = step(0.3, w.x) * step(w.x, 0.7) * step(0.3, w.y) * step(w.y, 0.78);
-        float lit_window = step(0.93, cell_noise(bay));
+        float chance = cell_noise(bay);
+        float lit_window = step(0.93, chance);
         vec3 glass = mix(vec3(0.1, 0.12, 0.16), vec3(1.1, 0.8, 0.45), lit_window);
-        float door = step(0.72, cell_noise(bay + 17.0)) * step(v_world.y, 1.4) * step(0.36, w.x) * step(w.x, 0.64) * step(w.y, 0.74);
+        float door = step(0.7, fract(chance * 13.0)) * step(v_world.y, 1.4) * step(0.36, w.x) * step(w.x, 0.64) * step(w.y, 0.74);
         base = mix(base, glass, pane * 0.9 * (1.0 - door));
         base = mix(base, vec3(0.16, 0.11, 0.08), door);
     }
     vec3 light = u_ambient * (0.8 + 0.2 * n.y);
     light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sunlit();
     light += u_fill_color * max(dot(n, -u_fill_direction), 0.0);
+    // The muzzle flash reaches about six metres; a falloff without a division, for the software renderers.
     vec3 to_flash = u_flash_position - v_world;
-    float flash_distance = length(to_flash);
-    light += u_flash_color * max(dot(n, to_flash / max(flash_distance, 1e-3)), 0.0) / (1.0 + 0.6 * flash_distance * flash_distance);
+    float flash_squared = dot(to_flash, to_flash);
+    float flash_reach = max(1.0 - flash_squared * (1.0 / 36.0), 0.0);
+    light += u_flash_color * (max(dot(n, to_flash), 0.0) * inversesqrt(flash_squared + 1e-4) * flash_reach * flash_reach);
     frag_color = vec4(finished(base * light, v_world), v_color.a);
 }
 )";

@@ -18,8 +18,8 @@ constexpr float caster_reach = 120;
 ShadowSetup shadow_setup(ShadowQuality quality) {
     switch (quality) {
     case ShadowQuality::off: return {0, 0, 0};
-    case ShadowQuality::low: return {1024, 2, 35};
-    case ShadowQuality::high: return {2048, 3, 50};
+    case ShadowQuality::low: return {1024, 1, 35};
+    case ShadowQuality::high: return {2048, 2, 50};
     }
     return {};
 }

@@ -19,7 +19,7 @@ public:
     SurfaceLibrary& operator=(const SurfaceLibrary&) = delete;
 
     // Uploads the textures once they are made and binds them; false while they are still being made.
-    bool bind(int albedo_unit, int normal_unit);
+    bool bind(int unit);
     // Blocks until the textures are made, so a frame that must not depend on timing has them.
     void wait();
 
@@ -29,7 +29,7 @@ private:
     std::thread maker_;
     std::atomic<bool> made_{false};
     std::unique_ptr<SurfaceImages> images_;
-    unsigned albedo_ = 0, normal_ = 0;
+    unsigned texture_ = 0;
 };
 
 } // namespace window

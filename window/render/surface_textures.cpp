@@ -53,7 +53,8 @@ float fbm(float u, float v, int cells, int octaves, std::uint32_t salt, int stre
 
 struct Texel {
     float height;
-    Vec3 color; // around 0.5: the map colour's detail
+    float shade;     // brightness, about 1
+    float mask = 0;  // from the surface's first colour (0) to its second (1): mortar, rust, a gap
 };
 
 struct Recipe {
@@ -78,7 +79,11 @@ Cell cell_at(float u, float v, int columns, int rows, float row_shift) {
     return {((column % columns) + columns) % columns, row, edge};
 }
 
-Vec3 tint(float r, float g, float b, float v) { return Vec3(r, g, b) * v; }
+// Each variant's two colours, which the shade brightens or darkens.
+constexpr std::array<Vec3, surface_variants> bricks{{{0.62f, 0.4f, 0.33f}, {0.6f, 0.5f, 0.36f}, {0.45f, 0.36f, 0.32f}}};
+constexpr std::array<Vec3, surface_variants> woods{{{0.58f, 0.48f, 0.36f}, {0.52f, 0.46f, 0.4f}, {0.6f, 0.52f, 0.4f}}};
+constexpr Vec3 grey{1.0f, 1.0f, 1.02f}, stone{1.0f, 0.99f, 0.96f}, cement{1.0f, 0.99f, 0.97f}, mortar{0.5f, 0.49f, 0.45f};
+constexpr Vec3 steel{1.0f, 1.0f, 1.03f}, rusty{0.62f, 0.42f, 0.3f};
 
 Texel asphalt(const Recipe& r, float u, float v) {
     const float grain = fbm(u, v, 64, 2, r.salt);
@@ -88,7 +93,7 @@ Texel asphalt(const Recipe& r, float u, float v) {
     // Now and then a thin crack, tar-filled and darker.
     const float crack = r.variant > 0 && std::abs(fbm(u, v, 3, 4, r.salt + 11) - 0.5f) < 0.004f ? -0.08f : 0.0f;
     const float shade = 0.29f + 0.09f * grain + 0.07f * patches + speck + crack;
-    return {0.5f * grain + 0.3f * patches + (crack < 0 ? -0.3f : 0.0f), tint(1.0f, 1.0f, 1.02f, shade)};
+    return {0.5f * grain + 0.3f * patches + (crack < 0 ? -0.3f : 0.0f), shade};
 }
 
 Texel pavement(const Recipe& r, float u, float v) {
@@ -97,7 +102,7 @@ Texel pavement(const Recipe& r, float u, float v) {
     const float own = unit(hash(static_cast<std::uint32_t>(slab.column), static_cast<std::uint32_t>(slab.row), r.salt + 5));
     const float joint = std::clamp(slab.edge * static_cast<float>(size) / 2.5f, 0.0f, 1.0f);
     const float shade = (0.44f + 0.08f * own + 0.08f * grain) * (0.65f + 0.35f * joint);
-    return {joint * (0.8f + 0.2f * grain), tint(1.0f, 0.99f, 0.96f, shade)};
+    return {joint * (0.8f + 0.2f * grain), shade};
 }
 
 Texel brick(const Recipe& r, float u, float v) {
@@ -105,11 +110,9 @@ Texel brick(const Recipe& r, float u, float v) {
     const float grain = fbm(u, v, 32, 3, r.salt);
     const float own = unit(hash(static_cast<std::uint32_t>(b.column), static_cast<std::uint32_t>(b.row), r.salt + 5));
     const float mortar = 1 - std::clamp((b.edge * static_cast<float>(size) - 1.2f) / 1.5f, 0.0f, 1.0f);
-    // A red, a yellow-brown and a dark brick, each brick a little off its neighbours.
-    static constexpr std::array<Vec3, surface_variants> bricks{{{0.62f, 0.4f, 0.33f}, {0.6f, 0.5f, 0.36f}, {0.45f, 0.36f, 0.32f}}};
-    const Vec3 face = bricks[static_cast<std::size_t>(r.variant)] * (0.85f + 0.25f * own + 0.15f * grain);
-    const Vec3 joint = tint(0.55f, 0.54f, 0.5f, 0.9f + 0.1f * grain);
-    return {(1 - mortar) * (0.7f + 0.3f * grain), face * (1 - mortar) + joint * mortar};
+    // Each brick a little off its neighbours.
+    const float face = 0.85f + 0.25f * own + 0.15f * grain;
+    return {(1 - mortar) * (0.7f + 0.3f * grain), face * (1 - mortar) + (0.9f + 0.1f * grain) * mortar, mortar};
 }
 
 Texel concrete(const Recipe& r, float u, float v) {
@@ -120,7 +123,7 @@ Texel concrete(const Recipe& r, float u, float v) {
     // Streaks of rain-washed dirt, long down the wall.
     const float stain = std::clamp((fbm(u, v, 8, 3, r.salt + 4, 4) - 0.55f) * 3.0f, 0.0f, 1.0f) * 0.3f;
     const float shade = (0.46f + 0.1f * blotch + 0.05f * pores) * (1 - 0.25f * seam) * (1 - stain);
-    return {0.6f * blotch + 0.2f * pores - 0.4f * seam, tint(1.0f, 0.99f, 0.97f, shade)};
+    return {0.6f * blotch + 0.2f * pores - 0.4f * seam, shade};
 }
 
 Texel wood(const Recipe& r, float u, float v) {
@@ -128,18 +131,14 @@ Texel wood(const Recipe& r, float u, float v) {
     const float grain = fbm(u, v, 16, 4, r.salt + static_cast<std::uint32_t>(plank.row), 8);
     const float rings = 0.5f + 0.5f * std::sin((v * 4 + grain * 3) * 6.2831853f * 2);
     const float gap = std::clamp(plank.edge * static_cast<float>(size) / 1.5f, 0.0f, 1.0f);
-    static constexpr std::array<Vec3, surface_variants> woods{{{0.58f, 0.48f, 0.36f}, {0.52f, 0.46f, 0.4f}, {0.6f, 0.52f, 0.4f}}};
-    const Vec3 face = woods[static_cast<std::size_t>(r.variant)] * (0.8f + 0.15f * rings + 0.15f * grain);
-    return {gap * (0.7f + 0.1f * rings), face * (0.4f + 0.6f * gap)};
+    return {gap * (0.7f + 0.1f * rings), (0.8f + 0.15f * rings + 0.15f * grain) * (0.4f + 0.6f * gap)};
 }
 
 Texel metal(const Recipe& r, float u, float v) {
     const float brushed = fbm(u, v, 128, 2, r.salt, 64);
     const float rust = std::clamp((fbm(u, v, 4, 4, r.salt + 3) - 0.5f + 0.08f * static_cast<float>(r.variant)) * 4.0f, 0.0f, 1.0f);
     const float dents = fbm(u, v, 8, 2, r.salt + 6);
-    const Vec3 steel = tint(1.0f, 1.0f, 1.03f, 0.5f + 0.06f * brushed);
-    const Vec3 rusty = tint(0.62f, 0.42f, 0.3f, 0.85f + 0.2f * dents);
-    return {0.3f * dents + 0.1f * brushed + 0.2f * rust, steel * (1 - rust) + rusty * rust};
+    return {0.3f * dents + 0.1f * brushed + 0.2f * rust, (0.5f + 0.06f * brushed) * (1 - rust) + (0.85f + 0.2f * dents) * rust, rust};
 }
 
 Texel texel_of(const Recipe& r, float u, float v) {
@@ -152,7 +151,7 @@ Texel texel_of(const Recipe& r, float u, float v) {
     case Surface::metal: return metal(r, u, v);
     case Surface::count: break;
     }
-    return {0.5f, Vec3(0.5f)};
+    return {0.5f, 1.0f};
 }
 
 // How steep the bumps of each surface are: the normal map's strength.
@@ -167,11 +166,9 @@ void make_layer(const Recipe& r, SurfaceLevel& level, int layer) {
         for (int x = 0; x < size; ++x) {
             const Texel t = texel_of(r, (static_cast<float>(x) + 0.5f) / size, (static_cast<float>(y) + 0.5f) / size);
             heights[static_cast<std::size_t>(y * size + x)] = t.height;
-            std::uint8_t* p = &level.albedo[base + static_cast<std::size_t>(y * size + x) * 4];
-            p[0] = byte(t.color.r);
-            p[1] = byte(t.color.g);
-            p[2] = byte(t.color.b);
-            p[3] = 255;
+            std::uint8_t* p = &level.texels[base + static_cast<std::size_t>(y * size + x) * 4];
+            p[0] = byte(t.shade * 0.5f);
+            p[1] = byte(t.mask);
         }
     const float strength = bump[static_cast<std::size_t>(r.surface)];
     auto h = [&](int x, int y) { return heights[static_cast<std::size_t>(((y + size) % size) * size + (x + size) % size)]; };
@@ -179,42 +176,31 @@ void make_layer(const Recipe& r, SurfaceLevel& level, int layer) {
         for (int x = 0; x < size; ++x) {
             const float dx = (h(x + 1, y) - h(x - 1, y)) * strength, dy = (h(x, y + 1) - h(x, y - 1)) * strength;
             const Vec3 n = glm::normalize(Vec3(-dx, -dy, 1));
-            std::uint8_t* p = &level.normal[base + static_cast<std::size_t>(y * size + x) * 4];
-            p[0] = byte(n.x * 0.5f + 0.5f);
-            p[1] = byte(n.y * 0.5f + 0.5f);
-            p[2] = byte(n.z * 0.5f + 0.5f);
-            p[3] = 255;
+            std::uint8_t* p = &level.texels[base + static_cast<std::size_t>(y * size + x) * 4];
+            p[2] = byte(n.x * 0.5f + 0.5f);
+            p[3] = byte(n.y * 0.5f + 0.5f);
         }
 }
 
-// The next level down: each texel the mean of four, normals made unit length again.
+// The next level down: each texel the mean of four (the normal's slopes too, which flattens it as it should).
 SurfaceLevel halved(const SurfaceLevel& from) {
     SurfaceLevel to;
     to.size = from.size / 2;
     const auto n = static_cast<std::size_t>(to.size);
     const auto m = static_cast<std::size_t>(from.size);
-    to.albedo.resize(n * n * 4 * surface_layers);
-    to.normal.resize(n * n * 4 * surface_layers);
+    to.texels.resize(n * n * 4 * surface_layers);
     for (std::size_t layer = 0; layer < surface_layers; ++layer)
         for (std::size_t y = 0; y < n; ++y)
             for (std::size_t x = 0; x < n; ++x) {
                 const std::size_t out = ((layer * n + y) * n + x) * 4;
                 const std::size_t in[4] = {((layer * m + 2 * y) * m + 2 * x) * 4, ((layer * m + 2 * y) * m + 2 * x + 1) * 4,
                                            ((layer * m + 2 * y + 1) * m + 2 * x) * 4, ((layer * m + 2 * y + 1) * m + 2 * x + 1) * 4};
-                Vec3 normal{0, 0, 0};
                 for (std::size_t c = 0; c < 4; ++c) {
                     int sum = 0;
                     for (const std::size_t i : in)
-                        sum += from.albedo[i + c];
-                    to.albedo[out + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                        sum += from.texels[i + c];
+                    to.texels[out + c] = static_cast<std::uint8_t>((sum + 2) / 4);
                 }
-                for (const std::size_t i : in)
-                    normal += Vec3(from.normal[i], from.normal[i + 1], from.normal[i + 2]) / 127.5f - Vec3(1);
-                normal = glm::length(normal) > 1e-6f ? glm::normalize(normal) : Vec3(0, 0, 1);
-                to.normal[out] = byte(normal.x * 0.5f + 0.5f);
-                to.normal[out + 1] = byte(normal.y * 0.5f + 0.5f);
-                to.normal[out + 2] = byte(normal.z * 0.5f + 0.5f);
-                to.normal[out + 3] = 255;
             }
     return to;
 }
@@ -230,8 +216,7 @@ SurfaceImages generate_surfaces(std::uint32_t seed) {
     SurfaceImages images;
     SurfaceLevel top;
     top.size = size;
-    top.albedo.resize(static_cast<std::size_t>(size * size * 4 * surface_layers));
-    top.normal.resize(top.albedo.size());
+    top.texels.resize(static_cast<std::size_t>(size * size * 4 * surface_layers));
     for (int s = 0; s < surface_count; ++s)
         for (int v = 0; v < surface_variants; ++v) {
             const int layer = s * surface_variants + v;
@@ -241,6 +226,25 @@ SurfaceImages generate_surfaces(std::uint32_t seed) {
     while (images.levels.back().size > 1)
         images.levels.push_back(halved(images.levels.back()));
     return images;
+}
+
+std::array<engine::Vec3, surface_layers * 2> surface_tints() {
+    std::array<Vec3, surface_layers * 2> tints{};
+    for (int v = 0; v < surface_variants; ++v) {
+        auto set = [&](Surface s, Vec3 first, Vec3 second) {
+            const auto layer = static_cast<std::size_t>(static_cast<int>(s) * surface_variants + v);
+            tints[layer * 2] = first;
+            tints[layer * 2 + 1] = second;
+        };
+        const auto i = static_cast<std::size_t>(v);
+        set(Surface::asphalt, grey, grey);
+        set(Surface::pavement, stone, stone);
+        set(Surface::brick, bricks[i], mortar);
+        set(Surface::concrete, cement, cement);
+        set(Surface::wood, woods[i], woods[i]);
+        set(Surface::metal, steel, rusty);
+    }
+    return tints;
 }
 
 SurfaceChoice surface_for(MeshId mesh, const engine::Vec4& color, const Vec3& position) {

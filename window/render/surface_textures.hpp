@@ -17,11 +17,12 @@ inline constexpr int surface_variants = 3;
 inline constexpr int surface_layers = surface_count * surface_variants;
 inline constexpr int surface_texture_size = 256;
 
-// One mip level of every layer, RGBA8, layer after layer.
+// One mip level of every layer, RGBA8, layer after layer. One texel holds all a surface needs, so
+// the shader reads it once: red the shade (half of it), green the mix of the surface's two colours,
+// blue and alpha the normal's x and y in tangent space (z follows from them).
 struct SurfaceLevel {
     int size = 0;
-    std::vector<std::uint8_t> albedo; // colour detail around 0.5, which the shader doubles into the map colour
-    std::vector<std::uint8_t> normal; // tangent space, xyz as 0..255
+    std::vector<std::uint8_t> texels;
 };
 
 struct SurfaceImages {
@@ -30,6 +31,8 @@ struct SurfaceImages {
 
 // The same seed gives the same bytes, on any machine with IEEE floats.
 SurfaceImages generate_surfaces(std::uint32_t seed);
+// The two colours of each layer (first, second, layer after layer), which the shader mixes by the texel's green.
+std::array<engine::Vec3, surface_layers * 2> surface_tints();
 
 // What a level mesh is covered with: a layer of the texture arrays and the metres one texture
 // spans, or none for what keeps its plain colour (figures, guns, markers).
