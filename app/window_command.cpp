@@ -64,6 +64,8 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     command.add_option("--bench-level", args.bench.level, "Level of mode 1 the bench plays")->check(CLI::Range(1, 20))->capture_default_str();
+    command.add_option("--bench-shadows", args.bench.shadows, "Shadows the bench draws with (default: as the settings say)")
+        ->check(CLI::IsMember({"off", "low", "high"}));
 }
 
 int run_window_command(WindowArguments args, std::chrono::steady_clock::time_point launched, std::ostream& out, std::ostream& err) {

@@ -37,6 +37,7 @@ DisplaySettings read_display_settings(const engine::KeyValueStore& store) {
     s.safe_left = std::clamp(settings_keys::safe_left.get(store), 0, S::max_safe_inset);
     s.safe_top = std::clamp(settings_keys::safe_top.get(store), 0, S::max_safe_inset);
     s.safe_right = std::clamp(settings_keys::safe_right.get(store), 0, S::max_safe_inset);
+    s.shadows = static_cast<ShadowSetting>(std::clamp(settings_keys::shadows.get(store), 0, 2));
     return s;
 }
 
@@ -52,6 +53,7 @@ void save_display_settings(engine::KeyValueStore& store, const DisplaySettings& 
     settings_keys::safe_left.set(store, s.safe_left);
     settings_keys::safe_top.set(store, s.safe_top);
     settings_keys::safe_right.set(store, s.safe_right);
+    settings_keys::shadows.set(store, static_cast<int>(s.shadows));
 }
 
 } // namespace menus

@@ -1,4 +1,4 @@
-// The player's settings of the desktop build (mouse, view, window, sound), saved in the store
+// The player's settings of the desktop build (mouse, view, window, sound, shadows), saved in the store
 // under keys of their own; the window and the audio read them from here.
 #pragma once
 
@@ -24,6 +24,9 @@ struct WindowSize {
 // The sizes the settings panel steps through, smallest first.
 inline constexpr std::array<WindowSize, 6> window_sizes{{{800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}}};
 
+// How the sun's shadows are drawn: not at all, a smaller map with fewer filter taps, or a larger one with more.
+enum class ShadowSetting { off = 0, low = 1, high = 2 };
+
 struct DisplaySettings {
     int mouse_sensitivity_percent = 100;
     bool invert_look = false;
@@ -35,6 +38,7 @@ struct DisplaySettings {
     // What a phone's notch or rounded corners take from the left, top and right edges, in canvas
     // units (pixels of a 720-high screen); the UI keeps every control and text inside the rest.
     int safe_left = 0, safe_top = 0, safe_right = 0;
+    ShadowSetting shadows = ShadowSetting::low;
 
     static constexpr int min_mouse_sensitivity = 10, max_mouse_sensitivity = 300;
     static constexpr int min_field_of_view = 50, max_field_of_view = 110;
@@ -58,6 +62,7 @@ inline const store_keys::IntKey minimap_north_up{std::string(kit::map_north_up_s
 inline const store_keys::IntKey safe_left{"settings_safe_left", 0};
 inline const store_keys::IntKey safe_top{"settings_safe_top", 0};
 inline const store_keys::IntKey safe_right{"settings_safe_right", 0};
+inline const store_keys::IntKey shadows{"settings_shadows", 1}; // 0 off, 1 low, 2 high
 } // namespace settings_keys
 
 // The largest window the display has room for (its usable area less the window's frame). The

@@ -17,6 +17,15 @@ using menus::DisplaySettings;
 
 std::string on_off(bool on) { return on ? "On" : "Off"; }
 
+std::string shadows_name(menus::ShadowSetting shadows) {
+    switch (shadows) {
+    case menus::ShadowSetting::off: return "Off";
+    case menus::ShadowSetting::low: return "Low";
+    case menus::ShadowSetting::high: return "High";
+    }
+    return "Low";
+}
+
 void show_text(const engine::ObjectRef& target, std::string_view field, std::string text) {
     game::component_of<engine::Text>(game::required(target, field)).text = std::move(text);
 }
@@ -52,6 +61,7 @@ void SettingsPanel::describe(engine::ClassBuilder<SettingsPanel>& c) {
         .field("window_size_text", &SettingsPanel::window_size_text)
         .field("master_volume_text", &SettingsPanel::master_volume_text)
         .field("minimap_text", &SettingsPanel::minimap_text)
+        .field("shadows_text", &SettingsPanel::shadows_text)
         .field("click", &SettingsPanel::click);
     c.operation("open", &SettingsPanel::open)
         .operation("close", &SettingsPanel::close)
@@ -61,7 +71,8 @@ void SettingsPanel::describe(engine::ClassBuilder<SettingsPanel>& c) {
         .operation("toggle_fullscreen", &SettingsPanel::toggle_fullscreen)
         .operation("change_window_size", &SettingsPanel::change_window_size)
         .operation("change_master_volume", &SettingsPanel::change_master_volume)
-        .operation("toggle_minimap_orientation", &SettingsPanel::toggle_minimap_orientation);
+        .operation("toggle_minimap_orientation", &SettingsPanel::toggle_minimap_orientation)
+        .operation("cycle_shadows", &SettingsPanel::cycle_shadows);
 }
 
 void SettingsPanel::start() { show(current()); }
@@ -121,6 +132,12 @@ void SettingsPanel::toggle_minimap_orientation() {
     change(s);
 }
 
+void SettingsPanel::cycle_shadows() {
+    DisplaySettings s = current();
+    s.shadows = static_cast<menus::ShadowSetting>((static_cast<int>(s.shadows) + 1) % 3);
+    change(s);
+}
+
 DisplaySettings SettingsPanel::current() {
     DisplaySettings s = menus::read_display_settings(app().store());
     // A size saved on a larger display shows, and is stepped from, as this display holds it.
@@ -142,6 +159,7 @@ void SettingsPanel::show(const DisplaySettings& s) {
     show_text(window_size_text, "window_size_text", std::to_string(s.window.width) + " \u00D7 " + std::to_string(s.window.height));
     show_text(master_volume_text, "master_volume_text", std::to_string(s.master_volume_percent) + "%");
     show_text(minimap_text, "minimap_text", s.minimap_north_up ? "North up" : "Player up");
+    show_text(shadows_text, "shadows_text", shadows_name(s.shadows));
 }
 
 void SettingsPanel::click_sound() {

@@ -1,4 +1,4 @@
-// The settings panel of the main menu: steps each setting of the desktop build up or down,
+// The settings panel of the main menu: steps each setting of the desktop build up or down (or round),
 // saves it at once and shows the values; it offers no window larger than the display.
 #pragma once
 
@@ -23,6 +23,7 @@ public:
     engine::ObjectRef window_size_text;
     engine::ObjectRef master_volume_text;
     engine::ObjectRef minimap_text;
+    engine::ObjectRef shadows_text;
     engine::ObjectRef click; // optional: the click played when "Sound" is 1
 
     void start() override;
@@ -37,6 +38,8 @@ public:
     void change_window_size(int steps);
     void change_master_volume(int steps);
     void toggle_minimap_orientation();
+    // Off, Low, High and round to Off again.
+    void cycle_shadows();
 
 private:
     // The saved settings, with the window size held within the display's room.

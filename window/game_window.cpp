@@ -32,6 +32,15 @@ std::uint64_t seed_of(const WindowOptions& options) {
     return std::random_device{}();
 }
 
+ShadowQuality shadow_quality(menus::ShadowSetting setting) {
+    switch (setting) {
+    case menus::ShadowSetting::off: return ShadowQuality::off;
+    case menus::ShadowSetting::low: return ShadowQuality::low;
+    case menus::ShadowSetting::high: return ShadowQuality::high;
+    }
+    return ShadowQuality::low;
+}
+
 } // namespace
 
 GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& err) : options_(options), err_(err) {
@@ -67,6 +76,8 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
                                                return read_frame();
                                            },
                                            [this](int& width, int& height) { drawable_size(width, height); }));
+    // A scripted run's frames must come out the same however busy the machine is.
+    if (!options_.script_file.empty()) renderer_->wait_for_surfaces();
     if (options_.prepare) options_.prepare(*app_);
     apply_settings();
     // Last, so that a constructor that throws never leaves the application a backend that is gone.
@@ -78,6 +89,7 @@ void GameWindow::apply_settings() {
     if (applied_ == settings) return;
     field_of_view_ = options_.field_of_view.value_or(static_cast<float>(settings.field_of_view));
     input_.set_look({settings.mouse_sensitivity(), settings.invert_look});
+    renderer_->set_shadow_quality(shadow_quality(settings.shadows));
     audio_->set_master_volume(settings.master_volume());
     engine::safe_area(*app_) = {static_cast<float>(settings.safe_left), static_cast<float>(settings.safe_top),
                                 static_cast<float>(settings.safe_right)};
@@ -306,6 +318,7 @@ void GameWindow::render(float alpha) {
     drawable_size(width, height);
     const DrawList list = frames_.at(alpha);
     const auto begin = std::chrono::steady_clock::now();
+    const double shadow_before = renderer_->stats().shadow_ms;
     renderer_->draw(list, width, height, field_of_view_);
     if (profiling_) glFinish();
     const auto scene_done = std::chrono::steady_clock::now();
@@ -314,7 +327,8 @@ void GameWindow::render(float alpha) {
     if (profiling_) {
         glFinish();
         using ms = std::chrono::duration<double, std::milli>;
-        pass_times_ = {ms(scene_done - begin).count(), ms(std::chrono::steady_clock::now() - scene_done).count()};
+        const double shadow = renderer_->stats().shadow_ms - shadow_before;
+        pass_times_ = {shadow, ms(scene_done - begin).count() - shadow, ms(std::chrono::steady_clock::now() - scene_done).count()};
     }
     if (list.camera) audio_->set_listener(list.camera->position, list.camera->rotation);
     app_->audio().poll();

@@ -84,10 +84,16 @@ public:
     void finish();
     // With profiling on, each render waits for the GPU between its passes and times them.
     struct PassTimes {
-        double scene_ms = 0;
-        double ui_ms = 0;
+        double shadow_ms = 0; // the sun's depth map
+        double scene_ms = 0;  // the rest of the 3D pass, with its fog, tone curve and vignette
+        double ui_ms = 0;     // the UI and the fade over it
     };
-    void set_profiling(bool on) { profiling_ = on; }
+    void set_profiling(bool on) {
+        profiling_ = on;
+        renderer_->set_profiling(on);
+    }
+    // From now on every frame has the surface textures, however long they take to make.
+    void wait_for_surfaces() { renderer_->wait_for_surfaces(); }
     const PassTimes& pass_times() const { return pass_times_; }
     const RenderStats& stats() const { return renderer_->stats(); }
     void clear_stats() { renderer_->clear_stats(); }

@@ -74,6 +74,10 @@ void ShaderProgram::set(const char* uniform, const engine::Vec4& value) const { 
 
 void ShaderProgram::set(const char* uniform, const engine::Vec2& value) const { glUniform2fv(location(uniform), 1, glm::value_ptr(value)); }
 
+void ShaderProgram::set(const char* uniform, const engine::Vec3* values, int count) const {
+    glUniform3fv(location(uniform), count, glm::value_ptr(values[0]));
+}
+
 void ShaderProgram::set(const char* uniform, float value) const { glUniform1f(location(uniform), value); }
 
 void ShaderProgram::set(const char* uniform, int value) const { glUniform1i(location(uniform), value); }

@@ -7,6 +7,7 @@
 #include "kit/npc/ai.hpp"
 #include "kit/npc/npc_registry.hpp"
 #include "kit/player/fps_player.hpp"
+#include "menus/display_settings.hpp"
 #include "window/gl.hpp"
 #include "window/game_window.hpp"
 #include "window/window_options.hpp"
@@ -73,12 +74,20 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
     options.height = bench.height;
     options.fullscreen = false;
     options.seed = options.seed.value_or(1);
+    if (!bench.shadows.empty()) {
+        const int shadows = bench.shadows == "off" ? 0 : bench.shadows == "high" ? 2 : 1;
+        options.prepare = [shadows, earlier = options.prepare](engine::Application& app) {
+            menus::settings_keys::shadows.set(app.store(), shadows);
+            if (earlier) earlier(app);
+        };
+    }
     try {
         GameWindow game(options, false, err);
+        game.wait_for_surfaces();
         kit::FPSPlayer& player = busiest_moment(game, bench);
         const engine::Vec3 start = player.transform().position();
         game.set_profiling(true);
-        std::vector<double> frames, simulation, drawing, scene_pass, ui_pass;
+        std::vector<double> frames, simulation, drawing, shadow_pass, scene_pass, ui_pass;
         std::vector<int> draw_calls, instances, particles;
         const int frame_count = static_cast<int>(bench.seconds / step);
         for (int frame = 0; frame < frame_count; ++frame) {
@@ -98,6 +107,7 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
             frames.push_back(ms_between(begin, end));
             simulation.push_back(ms_between(begin, simulated));
             drawing.push_back(ms_between(simulated, end));
+            shadow_pass.push_back(game.pass_times().shadow_ms);
             scene_pass.push_back(game.pass_times().scene_ms);
             ui_pass.push_back(game.pass_times().ui_ms);
             draw_calls.push_back(game.stats().draw_calls);
@@ -130,8 +140,12 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
         std::snprintf(line, sizeof line, "of which simulation ms: mean %.2f, p99 %.2f; drawing and presenting ms: mean %.2f, p99 %.2f\n",
                       mean(simulation), percentile(simulation, 0.99), mean(drawing), percentile(drawing, 0.99));
         out << line;
-        std::snprintf(line, sizeof line, "of the drawing, 3D pass ms: mean %.2f; UI pass ms: mean %.2f; the rest is presenting\n", mean(scene_pass),
-                      mean(ui_pass));
+        const menus::ShadowSetting shadows = menus::read_display_settings(game.app().store()).shadows;
+        std::snprintf(line, sizeof line,
+                      "of the drawing, shadow pass ms: mean %.2f (shadows %s); 3D pass ms: mean %.2f; UI pass ms: mean %.2f; the rest is "
+                      "presenting\n",
+                      mean(shadow_pass), shadows == menus::ShadowSetting::off ? "off" : shadows == menus::ShadowSetting::high ? "high" : "low",
+                      mean(scene_pass), mean(ui_pass));
         out << line;
         std::snprintf(line, sizeof line, "draw calls per frame: mean %.1f, max %.0f; instances per frame: mean %.0f; particles: mean %.0f\n",
                       mean(as_doubles(draw_calls)), percentile(as_doubles(draw_calls), 1.0), mean(as_doubles(instances)),

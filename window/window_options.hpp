@@ -51,6 +51,7 @@ struct BenchOptions {
     int height = 720;
     int mode = 1;
     int level = 10;
+    std::string shadows; // "off", "low" or "high" for this run; empty: as the settings say
 };
 
 // Plays the game in a window until the player closes it (or the script quits); the exit status.

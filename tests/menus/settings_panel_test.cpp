@@ -37,6 +37,7 @@ TEST_F(SettingsPanelTest, OpensFromTheMenuWithTheDefaultsAndCloses) {
     EXPECT_EQ(value("fullscreen_btn/fullscreen"), "Off");
     EXPECT_EQ(value("window_size"), "1280 \u00D7 720");
     EXPECT_EQ(value("master_volume"), "100%");
+    EXPECT_EQ(value("shadows_btn/shadows"), "Low");
     ASSERT_TRUE(press(std::string(panel) + "/SettingsCloseBtn"));
     EXPECT_FALSE(shown(panel));
     EXPECT_TRUE(shown("Canvas/main_menu_panel"));
@@ -159,6 +160,20 @@ TEST_F(SettingsPanelTest, TheMinimapTogglesBetweenPlayerUpAndNorthUpUnderTheMapS
     EXPECT_EQ(value("minimap_btn/minimap"), "Player up");
 }
 
+TEST_F(SettingsPanelTest, TheShadowsButtonGoesRoundOffLowAndHighSavingEachAtOnce) {
+    open_settings();
+    const struct {
+        int key;
+        const char* shown;
+    } steps[] = {{2, "High"}, {0, "Off"}, {1, "Low"}, {2, "High"}};
+    for (const auto& step : steps) {
+        press_times("shadows_btn", 1);
+        EXPECT_EQ(get(menus::settings_keys::shadows), step.key);
+        EXPECT_EQ(value("shadows_btn/shadows"), step.shown);
+        EXPECT_EQ(static_cast<int>(saved().shadows), step.key);
+    }
+}
+
 TEST_F(SettingsPanelTest, ClicksOnlyWhileSoundIsOn) {
     open_settings();
     const int before = clicks();
@@ -179,6 +194,7 @@ TEST(DisplaySettings, MissingValuesReadAsDefaultsAndStrayOnesAreBroughtIntoRange
     menus::settings_keys::invert_look.set(app.store(), 7);
     menus::settings_keys::safe_left.set(app.store(), -20);
     menus::settings_keys::safe_right.set(app.store(), 900);
+    menus::settings_keys::shadows.set(app.store(), 9);
     const menus::DisplaySettings s = menus::read_display_settings(app.store());
     EXPECT_EQ(s.mouse_sensitivity_percent, 300);
     EXPECT_FLOAT_EQ(s.mouse_sensitivity(), 3.0f);
@@ -189,6 +205,7 @@ TEST(DisplaySettings, MissingValuesReadAsDefaultsAndStrayOnesAreBroughtIntoRange
     EXPECT_TRUE(s.invert_look);
     EXPECT_EQ(s.safe_left, 0);
     EXPECT_EQ(s.safe_right, menus::DisplaySettings::max_safe_inset) << "a safe area that would leave no screen";
+    EXPECT_EQ(s.shadows, menus::ShadowSetting::high);
 }
 
 TEST(DisplaySettings, SavedValuesComeBack) {
@@ -203,11 +220,13 @@ TEST(DisplaySettings, SavedValuesComeBack) {
     s.safe_left = 90;
     s.safe_top = 24;
     s.safe_right = 30;
+    s.shadows = menus::ShadowSetting::off;
     menus::save_display_settings(app.store(), s);
     EXPECT_EQ(menus::read_display_settings(app.store()), s);
     EXPECT_EQ(app.store().get_int("settings_fov", 0), 85);
     EXPECT_EQ(app.store().get_int("settings_window_height", 0), 900);
     EXPECT_EQ(app.store().get_int("settings_safe_left", 0), 90);
+    EXPECT_EQ(app.store().get_int("settings_shadows", 1), 0);
 }
 
 } // namespace

@@ -97,6 +97,16 @@ public:
         return static_cast<double>(beyond) / static_cast<double>(width() * height());
     }
 
+    // The share of the frame's pixels that are darker than in `other` by more than `by`, summed over the channels.
+    double share_darker(const Picture& other, float by) const {
+        int darker = 0;
+        for_each({0, 0, width(), height()}, [&](int x, int y) {
+            const engine::Vec3 d = other.colour(x, y) - colour(x, y);
+            if (d.x + d.y + d.z > by) ++darker;
+        });
+        return static_cast<double>(darker) / (width() * height());
+    }
+
     // The share of the box's pixels that differ clearly between two frames.
     double changed_share(const Picture& other, const Box& box) const {
         int changed = 0, n = 0;
@@ -152,7 +162,14 @@ std::map<std::string, Box> boxes_of(const std::string& out) {
     return boxes;
 }
 
-enum class Context { desktop, es };
+enum class Context { desktop, es, desktop_without_shadows };
+
+// The player switches the shadows off in the settings panel before playing: Low, High, Off.
+constexpr const char* shadows_off = R"(at 6.7 press SettingsBtn
+at 6.75 press shadows_btn
+at 6.8 press shadows_btn
+at 6.85 press SettingsCloseBtn
+)";
 
 struct ScriptedRun {
     fs::path shots;
@@ -179,13 +196,14 @@ ScriptedRuns& scripted_runs() {
 const ScriptedRun& scripted_run(const std::string& xvfb, Context context) {
     auto& runs = scripted_runs().runs;
     if (const auto found = runs.find(context); found != runs.end()) return found->second;
-    const std::string name = context == Context::es ? "es" : "desktop";
+    const std::string name = context == Context::es ? "es" : context == Context::desktop ? "desktop" : "no-shadows";
     const fs::path folder = fs::temp_directory_path() / ("zm-picture-test-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder / "shots");
     std::ifstream in(fs::path(ZM_SOURCE_DIR) / "tests/window/fixtures/picture_script.txt");
     std::stringstream script;
     script << in.rdbuf();
+    if (context == Context::desktop_without_shadows) script << shadows_off;
     std::ofstream(folder / "script.txt") << with_folder(script.str(), folder / "shots");
 
     VirtualDisplay display(xvfb);
@@ -308,6 +326,25 @@ TEST(PictureComparisonTest, TheEsContextDrawsTheDesktopContextsFramesOfTheSameMo
     if (HasFailure()) {
         scripted_runs().keep = true;
         ADD_FAILURE() << "the screenshots are kept in " << desktop.shots.string() << " and " << es.shots.string();
+    }
+}
+
+// The same moment with the sun's shadows and without: shadows only take light away, and they
+// take it from a fair part of the street (the houses' and the zombies' shadows on the ground).
+TEST(PictureShadowTest, TheSunsShadowsDarkenPartOfTheStreetAndBrightenNothing) {
+    const std::optional<std::string> xvfb = VirtualDisplay::program();
+    if (!xvfb) GTEST_SKIP() << "picture test skipped: Xvfb not installed";
+    const ScriptedRun& shadowed = scripted_run(*xvfb, Context::desktop);
+    const ScriptedRun& plain = scripted_run(*xvfb, Context::desktop_without_shadows);
+    ASSERT_EQ(shadowed.status, 0) << shadowed.out << shadowed.err;
+    ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+    const Picture with(shadowed.shots / "hud.png");
+    const Picture without(plain.shots / "hud.png");
+    EXPECT_GT(with.share_darker(without, 24), 0.03) << "hardly any shadow on the street";
+    EXPECT_LT(without.share_darker(with, 24), 0.002) << "the shadowed frame is brighter somewhere";
+    if (HasFailure()) {
+        scripted_runs().keep = true;
+        ADD_FAILURE() << "the screenshots are kept in " << shadowed.shots.string() << " and " << plain.shots.string();
     }
 }
 

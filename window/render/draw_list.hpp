@@ -45,7 +45,7 @@ struct DrawList {
     std::vector<MeshInstance> first_person;
     std::vector<MuzzleFlash> flashes;
     std::vector<Emitter> emitters;
-    std::optional<MeshInstance> sky; // drawn first, behind everything, with its colour at the zenith
+    std::optional<MeshInstance> sky; // drawn behind everything, in the light's colours of the sky
     Lighting lighting;
     float fade = 0; // the black layer over everything
     double time = 0;

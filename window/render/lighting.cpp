@@ -12,26 +12,30 @@ struct MapLight {
     Lighting lighting;
 };
 
-Lighting overcast() {
+// A moonlit night: a cold key from high up, the warm fill of street lamps, thick dark fog.
+Lighting night() {
     Lighting l;
-    l.sun = {light_direction(engine::quat_from_euler_degrees({50, -30, 0})), {0.95f, 0.9f, 0.8f}};
-    l.fill = {light_direction(engine::quat_from_euler_degrees({30, 150, 0})), {0.25f, 0.28f, 0.35f}};
-    l.ambient = {0.32f, 0.33f, 0.36f};
-    l.fog_color = {0.56f, 0.58f, 0.6f};
-    l.fog_density = 0.012f;
-    l.sky_zenith = {0.36f, 0.42f, 0.52f};
+    l.sun = {light_direction(engine::quat_from_euler_degrees({55, -30, 0})), {0.42f, 0.5f, 0.72f}};
+    l.fill = {light_direction(engine::quat_from_euler_degrees({25, 150, 0})), {0.32f, 0.22f, 0.12f}};
+    l.ambient = {0.13f, 0.15f, 0.21f};
+    l.fog_color = {0.12f, 0.14f, 0.2f};
+    l.fog_density = 0.02f;
+    l.sky_zenith = {0.03f, 0.04f, 0.09f};
+    l.exposure = 1.3f;
     return l;
 }
 
-// A hazy late afternoon over the city: a warm low sun and a cold fill from the other side.
+// Dusk over the city: a low orange sun and long shadows, a cold blue fill and ambient from the
+// sky on the other side, and a haze that takes the horizon's colour, so far houses melt into the sky.
 Lighting city_dusk() {
     Lighting l;
-    l.sun = {light_direction(engine::quat_from_euler_degrees({40, -35, 0})), {1.0f, 0.86f, 0.66f}};
-    l.fill = {light_direction(engine::quat_from_euler_degrees({30, 150, 0})), {0.3f, 0.34f, 0.45f}};
-    l.ambient = {0.3f, 0.3f, 0.34f};
-    l.fog_color = {0.62f, 0.6f, 0.58f};
-    l.fog_density = 0.011f;
-    l.sky_zenith = {0.38f, 0.45f, 0.58f};
+    l.sun = {light_direction(engine::quat_from_euler_degrees({24, -55, 0})), {1.3f, 0.86f, 0.52f}};
+    l.fill = {light_direction(engine::quat_from_euler_degrees({30, 130, 0})), {0.2f, 0.27f, 0.45f}};
+    l.ambient = {0.25f, 0.27f, 0.36f};
+    l.fog_color = {0.66f, 0.55f, 0.5f};
+    l.fog_density = 0.012f;
+    l.sky_zenith = {0.2f, 0.27f, 0.46f};
+    l.exposure = 1.0f;
     return l;
 }
 
@@ -44,7 +48,7 @@ engine::Vec3 light_direction(const engine::Quat& rotation) { return glm::normali
 Lighting lighting_for_map(std::string_view map_name) {
     for (const MapLight& entry : map_lights)
         if (entry.map == map_name) return entry.lighting;
-    return overcast();
+    return night();
 }
 
 } // namespace window

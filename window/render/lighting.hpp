@@ -1,4 +1,4 @@
-// The light of a mission: two directional lights, the ambient, the fog and the sky's colours.
+// The light of a mission: two directional lights, the ambient, the fog, the sky's colours and the exposure.
 #pragma once
 
 #include "engine/math.hpp"
@@ -19,10 +19,11 @@ struct Lighting {
     engine::Vec3 fog_color{0.55f, 0.58f, 0.62f};
     float fog_density = 0.012f; // per metre, squared exponential
     engine::Vec3 sky_zenith{0.3f, 0.4f, 0.6f};
+    float exposure = 1; // into the tone curve
 };
 
 // The light setting of a map, by the name of its object under "Maps" ("city_map"); an unknown
-// name gets an overcast day.
+// name gets a moonlit night.
 Lighting lighting_for_map(std::string_view map_name);
 
 // The way a directional light object shines: along its forward axis.

@@ -5,12 +5,17 @@
 #include "window/render/camera_math.hpp"
 #include "window/shader_program.hpp"
 #include "window/render/shaders.hpp"
+#include "window/render/surface_library.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace window {
 
@@ -29,6 +34,9 @@ constexpr float held_far = 20;
 constexpr float held_field_of_view = 80;
 constexpr float flash_size = 0.3f;
 constexpr Vec3 menu_clear{0.06f, 0.06f, 0.07f};
+// The muzzle flash's light at its brightest, warm and strong enough to light a wall a few metres off.
+constexpr Vec3 flash_light{3.0f, 1.9f, 0.9f};
+constexpr int surface_unit = 0, shadow_unit = 1;
 
 const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -42,6 +50,17 @@ constexpr std::array<MeshId, mesh_count> draw_order{
 
 bool see_through(const MeshInstance& instance) { return instance.color.a < 0.999f; }
 
+std::string with_look(const char* fragment) { return std::string(shaders::look) + fragment; }
+
+// The lit shader in the variant a group of meshes needs: the software renderers run both sides of
+// a branch, so what a mesh does not use is left out of its program rather than switched off.
+// Shadows come in the filter taps a side of their quality (0: none), unrolled by the compiler.
+std::string lit_source(bool textured, int shadow_taps) {
+    std::string defines = textured ? "#define SURFACES\n" : "";
+    if (shadow_taps > 0) defines += "#define SHADOW_TAPS " + std::to_string(shadow_taps) + "\n";
+    return defines + with_look(shaders::lit_fragment);
+}
+
 float largest_scale(const Mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
@@ -49,10 +68,11 @@ float largest_scale(const Mat4& m) {
 } // namespace
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, shaders::lit_fragment)),
-      sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, shaders::sky_fragment)),
-      particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex, shaders::particle_fragment)),
-      overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)) {
+    : sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, with_look(shaders::sky_fragment).c_str())),
+      particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex, with_look(shaders::particle_fragment).c_str())),
+      overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)),
+      shadow_(std::make_unique<ShaderProgram>("shadow", shaders::shadow_vertex, shaders::shadow_fragment)),
+      surfaces_(std::make_unique<SurfaceLibrary>()), shadow_map_(std::make_unique<ShadowMap>()) {
     upload_meshes();
 
     glGenVertexArrays(1, &quad_vao_);
@@ -127,7 +147,7 @@ void SceneRenderer::upload_meshes() {
     glGenBuffers(1, &instance_vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(GpuInstance), nullptr, GL_STREAM_DRAW);
-    for (GLuint column = 0; column < 5; ++column) {
+    for (GLuint column = 0; column < 6; ++column) {
         glEnableVertexAttribArray(4 + column);
         glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance), byte_offset(column * 4 * sizeof(float)));
         glVertexAttribDivisor(4 + column, 1);
@@ -137,6 +157,8 @@ void SceneRenderer::upload_meshes() {
 
 void SceneRenderer::draw(const DrawList& list, int width, int height, float field_of_view_degrees) {
     glViewport(0, 0, width, height);
+    viewport_width_ = std::max(width, 1);
+    viewport_height_ = std::max(height, 1);
     const Vec3 clear = list.camera ? list.lighting.fog_color : menu_clear;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glDepthMask(GL_TRUE);
@@ -146,30 +168,34 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Mat4 view = view_matrix(*list.camera);
-    const Mat4 view_projection = projection_matrix({field_of_view_degrees, aspect, near_plane, far_plane}) * view;
+    const Projection projection{field_of_view_degrees, aspect, near_plane, far_plane};
+    const Mat4 view_projection = projection_matrix(projection) * view;
+    std::vector<MeshInstance> clear_ones, see_through_ones, casters;
+    for (const MeshInstance& instance : list.world)
+        (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
+    // The ground only takes shadows: under everything, it would cost a whole map of depth for nothing.
+    std::copy_if(clear_ones.begin(), clear_ones.end(), std::back_inserter(casters), [](const MeshInstance& m) { return m.mesh != MeshId::ground; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const std::optional<Mat4> world_to_map = draw_shadow_map(list, projection, casters);
+    glViewport(0, 0, width, height);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
 
-    lit_->use();
-    lit_->set("u_view_projection", view_projection);
-    set_lights(*lit_, list.lighting, Mat4(1), list.camera->position, true);
-    std::vector<MeshInstance> clear_ones, see_through_ones;
-    for (const MeshInstance& instance : list.world)
-        (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
-    draw_instances(clear_ones, view_projection, true);
+    if (wait_for_surfaces_) surfaces_->wait();
+    surfaces_bound_ = surfaces_->bind(surface_unit);
+    const LitPass world{view_projection, Mat4(1), list.camera->position, world_to_map, false};
+    draw_lit(list, clear_ones, world);
     // Last of the solid things, so it is shaded only where nothing stands in front of it.
     draw_sky(list, view_projection);
     if (!see_through_ones.empty()) {
-        lit_->use();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        draw_instances(see_through_ones, view_projection, true);
+        draw_lit(list, see_through_ones, world);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -184,20 +210,15 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
         return glm::dot(a.position - eye, a.position - eye) > glm::dot(b.position - eye, b.position - eye);
     });
     particle_->use();
-    particle_->set("u_eye", eye);
-    particle_->set("u_fog_color", list.lighting.fog_color);
-    particle_->set("u_fog_density", list.lighting.fog_density);
+    set_look(*particle_, list.lighting, eye, true);
     draw_particles(sprites_, view_projection, right, up, false);
 
     if (list.first_person.empty() && list.flashes.empty()) return;
     glClear(GL_DEPTH_BUFFER_BIT);
     const Mat4 held_projection = projection_matrix({held_field_of_view, aspect, held_near, held_far}) * eye_to_gl();
     const Mat4 world_to_camera = glm::inverse(glm::mat4_cast(list.camera->rotation));
-    lit_->use();
-    lit_->set("u_view_projection", held_projection);
-    set_lights(*lit_, list.lighting, world_to_camera, Vec3(0), false);
     glDisable(GL_CULL_FACE);
-    draw_instances(list.first_person, held_projection, false);
+    draw_lit(list, list.first_person, {held_projection, world_to_camera, Vec3(0), std::nullopt, true});
     sprites_.clear();
     for (const MuzzleFlash& flash : list.flashes) {
         // A hot core in a wider glow, a little ahead of the muzzle.
@@ -206,9 +227,95 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
         sprites_.push_back({at, flash_size * 0.45f, Vec4(1.0f, 0.95f, 0.75f, flash.strength)});
     }
     particle_->use();
-    particle_->set("u_eye", Vec3(0));
-    particle_->set("u_fog_density", 0.0f);
+    set_look(*particle_, list.lighting, Vec3(0), false);
     draw_particles(sprites_, held_projection, engine::vec3_right, engine::vec3_up, true);
+}
+
+std::optional<Mat4> SceneRenderer::draw_shadow_map(const DrawList& list, const Projection& projection, const std::vector<MeshInstance>& casters) {
+    const ShadowSetup setup = shadow_setup(shadow_quality_);
+    if (setup.map_size == 0 || !list.camera) return std::nullopt;
+    const auto begin = std::chrono::steady_clock::now();
+    const Mat4 world_to_map = fit_shadow(*list.camera, projection, list.lighting.sun.direction, setup.distance, setup.map_size);
+    shadow_map_->begin(setup.map_size);
+    shadow_->use();
+    shadow_->set("u_view_projection", world_to_map);
+    // The sun's view has no mirror, so the faces towards it wind anticlockwise. Only the faces
+    // turned away are drawn: a lit face is never compared against its own depth (no acne), and a
+    // box's shadow still starts where the box stands on the ground (no gap under walls).
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    draw_instances(casters, world_to_map, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (profiling_) {
+        glFinish();
+        stats_.shadow_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+    return world_to_map;
+}
+
+void SceneRenderer::draw_lit(const DrawList& list, const std::vector<MeshInstance>& instances, const LitPass& pass) {
+    if (instances.empty()) return;
+    std::vector<MeshInstance> plain, textured;
+    for (const MeshInstance& instance : instances)
+        (surfaces_bound_ && surface_for(instance.mesh, instance.color, Vec3(instance.model[3])).layer >= 0 ? textured : plain).push_back(instance);
+    for (const auto* group : {&plain, &textured}) {
+        if (group->empty()) continue;
+        const ShaderProgram& program = lit_program(group == &textured, pass.world_to_map ? shadow_setup(shadow_quality_).taps : 0);
+        program.use();
+        program.set("u_view_projection", pass.view_projection);
+        set_lights(program, list.lighting, pass.world_to_space, pass.eye, !pass.in_hand);
+        set_shadows(program, pass.world_to_map);
+        set_flash(program, list, pass.in_hand);
+        draw_instances(*group, pass.view_projection, !pass.in_hand);
+    }
+}
+
+const ShaderProgram& SceneRenderer::lit_program(bool textured, int shadow_taps) {
+    // Made when first needed, so the menus' first frame does not wait for programs they never use.
+    std::unique_ptr<ShaderProgram>& program = lit_[textured][std::clamp(shadow_taps, 0, max_shadow_taps)];
+    if (program) return *program;
+    program = std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, lit_source(textured, shadow_taps).c_str());
+    program->use();
+    program->set("u_surfaces", surface_unit);
+    program->set("u_shadow_map", shadow_unit);
+    static_assert(surface_layers * 2 == 36, "the lit shader's u_tints holds two colours a layer");
+    const auto tints = surface_tints();
+    program->set("u_tints", tints.data(), static_cast<int>(tints.size()));
+    return *program;
+}
+
+void SceneRenderer::set_shadows(const ShaderProgram& program, const std::optional<Mat4>& world_to_map) {
+    if (!world_to_map) return;
+    const ShadowSetup setup = shadow_setup(shadow_quality_);
+    program.set("u_shadow_matrix", *world_to_map);
+    const float texel = 1.0f / static_cast<float>(setup.map_size);
+    // Two taps a side sit a texel apart; with the sampler's own blending of four they span a 3 x 3 patch.
+    program.set("u_shadow_spread", texel);
+    program.set("u_shadow_reach", setup.distance);
+    // About two texels of the map in metres.
+    program.set("u_shadow_offset", 5.0f * setup.distance / static_cast<float>(setup.map_size));
+    glActiveTexture(GL_TEXTURE0 + shadow_unit);
+    glBindTexture(GL_TEXTURE_2D, shadow_map_->texture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::set_flash(const ShaderProgram& program, const DrawList& list, bool in_hand) {
+    const MuzzleFlash* brightest = nullptr;
+    for (const MuzzleFlash& flash : list.flashes)
+        if (!brightest || flash.strength > brightest->strength) brightest = &flash;
+    if (!brightest || !list.camera) {
+        program.set("u_flash_color", Vec3(0));
+        return;
+    }
+    Mat4 camera_to_world = glm::mat4_cast(list.camera->rotation);
+    camera_to_world[3] = Vec4(list.camera->position, 1);
+    // World space for the level, the camera's turned space for the gun in hand (it sits at the origin there).
+    const Mat4 to_space = in_hand ? Mat4(1) : camera_to_world;
+    program.set("u_flash_position", Vec3(to_space * brightest->relative * Vec4(0, 0, 0.06f, 1)));
+    program.set("u_flash_color", flash_light * brightest->strength);
 }
 
 void SceneRenderer::set_lights(const ShaderProgram& program, const Lighting& lighting, const Mat4& world_to_space, const Vec3& eye, bool fog) {
@@ -218,9 +325,15 @@ void SceneRenderer::set_lights(const ShaderProgram& program, const Lighting& lig
     program.set("u_fill_direction", glm::normalize(turn * lighting.fill.direction));
     program.set("u_fill_color", lighting.fill.color);
     program.set("u_ambient", lighting.ambient);
+    set_look(program, lighting, eye, fog);
+}
+
+void SceneRenderer::set_look(const ShaderProgram& program, const Lighting& lighting, const Vec3& eye, bool fog) {
     program.set("u_fog_color", lighting.fog_color);
     program.set("u_fog_density", fog ? lighting.fog_density : 0.0f);
     program.set("u_eye", eye);
+    program.set("u_viewport", engine::Vec2(static_cast<float>(viewport_width_), static_cast<float>(viewport_height_)));
+    program.set("u_exposure", lighting.exposure);
 }
 
 void SceneRenderer::draw_sky(const DrawList& list, const Mat4& view_projection) {
@@ -228,8 +341,8 @@ void SceneRenderer::draw_sky(const DrawList& list, const Mat4& view_projection) 
     sky_->use();
     sky_->set("u_view_projection", view_projection);
     sky_->set("u_model", list.sky->model);
-    sky_->set("u_eye", list.camera->position);
-    sky_->set("u_zenith", Vec3(list.sky->color));
+    set_look(*sky_, list.lighting, list.camera->position, false);
+    sky_->set("u_zenith", list.lighting.sky_zenith);
     sky_->set("u_horizon", list.lighting.fog_color);
     sky_->set("u_sun_direction", list.lighting.sun.direction);
     sky_->set("u_sun_color", list.lighting.sun.color);
@@ -267,6 +380,10 @@ void SceneRenderer::draw_instances(const std::vector<MeshInstance>& instances, c
         GpuInstance& gpu = staging_[next[static_cast<std::size_t>(instance->mesh)]++];
         std::memcpy(gpu.model, glm::value_ptr(instance->model), sizeof gpu.model);
         std::memcpy(gpu.color, glm::value_ptr(instance->color), sizeof gpu.color);
+        const SurfaceChoice surface = surface_for(instance->mesh, instance->color, Vec3(instance->model[3]));
+        gpu.surface[0] = static_cast<float>(surface.layer);
+        gpu.surface[1] = surface.metres;
+        gpu.surface[2] = gpu.surface[3] = 0;
     }
     if (staging_.empty()) return;
     glBindVertexArray(mesh_vao_);
@@ -275,7 +392,7 @@ void SceneRenderer::draw_instances(const std::vector<MeshInstance>& instances, c
     for (const MeshId id : draw_order) {
         const auto i = static_cast<std::size_t>(id);
         if (counts[i] == 0) continue;
-        for (GLuint column = 0; column < 5; ++column)
+        for (GLuint column = 0; column < 6; ++column)
             glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
                                   byte_offset(starts[i] * sizeof(GpuInstance) + column * 4 * sizeof(float)));
         glDrawArraysInstanced(GL_TRIANGLES, mesh_first_[i], mesh_vertices_[i], static_cast<GLsizei>(counts[i]));

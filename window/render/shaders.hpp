@@ -4,6 +4,30 @@
 
 namespace window::shaders {
 
+// What every shader of the 3D pass ends with, so the level, the sky, the particles and the marks
+// on the walls hold together: fog towards the sky's horizon, one filmic tone curve and a slight
+// darkening towards the frame's corners. Put in front of a fragment shader's own source; the UI is
+// drawn after, untouched by it.
+inline constexpr const char* look = R"(uniform vec3 u_fog_color;
+uniform float u_fog_density;
+uniform vec3 u_eye;
+uniform vec2 u_viewport;
+uniform float u_exposure;
+vec3 fogged(vec3 color, vec3 world) {
+    float d = length(world - u_eye) * u_fog_density;
+    return mix(color, u_fog_color, 1.0 - exp(-d * d));
+}
+vec3 tone_mapped(vec3 c) {
+    c *= u_exposure;
+    return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+}
+float vignette() {
+    vec2 p = gl_FragCoord.xy / u_viewport - 0.5;
+    return 1.0 - 0.42 * dot(p, p);
+}
+vec3 finished(vec3 color, vec3 world) { return tone_mapped(fogged(color, world)) * vignette(); }
+)";
+
 inline constexpr const char* lit_vertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in float a_shade;
@@ -13,11 +37,19 @@ layout(location = 5) in vec4 i_model1;
 layout(location = 6) in vec4 i_model2;
 layout(location = 7) in vec4 i_model3;
 layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_surface;
 uniform mat4 u_view_projection;
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_offset;
+uniform vec3 u_tints[36];
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out float v_pattern;
+out vec3 v_shadow;
+flat out vec4 v_surface;
+flat out vec3 v_tint_first;
+flat out vec3 v_tint_second;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -27,6 +59,12 @@ void main() {
     v_world = world.xyz;
     v_color = vec4(i_color.rgb * a_shade, i_color.a);
     v_pattern = a_pattern;
+    v_surface = i_surface;
+    int layer = int(max(i_surface.x, 0.0) + 0.5);
+    v_tint_first = u_tints[layer * 2];
+    v_tint_second = u_tints[layer * 2 + 1];
+    // Looked up a little out along the normal, so a lit face never shadows itself.
+    v_shadow = (u_shadow_matrix * vec4(world.xyz + normalize(v_normal) * u_shadow_offset, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = u_view_projection * world;
 }
 )";
@@ -35,37 +73,102 @@ inline constexpr const char* lit_fragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
 in float v_pattern;
+in vec3 v_shadow;
+flat in vec4 v_surface;
+flat in vec3 v_tint_first;
+flat in vec3 v_tint_second;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_fill_direction;
 uniform vec3 u_fill_color;
 uniform vec3 u_ambient;
-uniform vec3 u_fog_color;
-uniform float u_fog_density;
-uniform vec3 u_eye;
+uniform vec3 u_flash_position;
+uniform vec3 u_flash_color;
 out vec4 frag_color;
 float cell_noise(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
+#ifdef SHADOW_TAPS
+uniform highp sampler2DShadow u_shadow_map;
+uniform float u_shadow_spread;
+uniform float u_shadow_reach;
+float sunlit() {
+#if SHADOW_TAPS == 1
+    float lit = texture(u_shadow_map, v_shadow);
+#else
+    float lit = 0.0;
+    const float middle = float(SHADOW_TAPS - 1) * 0.5;
+    for (int i = 0; i < SHADOW_TAPS; ++i)
+        for (int j = 0; j < SHADOW_TAPS; ++j)
+            lit += texture(u_shadow_map, vec3(v_shadow.xy + (vec2(float(i), float(j)) - middle) * u_shadow_spread, v_shadow.z));
+    lit /= float(SHADOW_TAPS * SHADOW_TAPS);
+#endif
+    // Out at the map's reach the shadows fade, rather than end at a line.
+    return mix(lit, 1.0, smoothstep(0.8 * u_shadow_reach, u_shadow_reach, length(v_world - u_eye)));
+}
+#else
+float sunlit() { return 1.0; }
+#endif
+#ifdef SURFACES
+uniform highp sampler2DArray u_surfaces;
+#endif
 void main() {
-    vec3 n = normalize(v_normal);
+    vec3 face = normalize(v_normal);
+    vec3 n = face;
     vec3 base = v_color.rgb;
+#ifdef SURFACES
+    {
+        // Mapped by world position along the face's main axis, so no two boxes repeat alike.
+        vec3 a = abs(face);
+        vec2 uv;
+        vec3 t;
+        vec3 b;
+        if (a.y >= a.x && a.y >= a.z) {
+            uv = v_world.xz;
+            t = vec3(1.0, 0.0, 0.0);
+            b = vec3(0.0, 0.0, 1.0);
+        } else if (a.x >= a.z) {
+            uv = vec2(v_world.z, v_world.y);
+            t = vec3(0.0, 0.0, 1.0);
+            b = vec3(0.0, 1.0, 0.0);
+        } else {
+            uv = v_world.xy;
+            t = vec3(1.0, 0.0, 0.0);
+            b = vec3(0.0, 1.0, 0.0);
+        }
+        vec4 texel = texture(u_surfaces, vec3(uv / v_surface.y, v_surface.x));
+        vec2 slope = texel.ba * 2.0 - 1.0;
+        base *= mix(v_tint_first, v_tint_second, texel.g) * (texel.r * 4.0);
+        n = normalize(n * sqrt(max(1.0 - dot(slope, slope), 0.0)) + t * slope.x + b * slope.y);
+    }
+#else
     if (v_pattern > 0.5 && v_pattern < 1.5 && n.y > 0.5) {
         vec2 p = v_world.xz * 0.5;
         vec2 f = abs(fract(p) - 0.5);
         float joint = step(0.46, max(f.x, f.y));
         base *= (0.9 + 0.1 * cell_noise(floor(p))) * (1.0 - 0.22 * joint);
-    } else if (v_pattern > 1.5 && abs(n.y) < 0.5) {
-        float across = v_world.x * abs(n.z) + v_world.z * abs(n.x);
+    }
+#endif
+    if (v_pattern > 1.5 && abs(face.y) < 0.5) {
+        // Windows by the floor, and on the street's floor now and then a door.
+        float across = v_world.x * abs(face.z) + v_world.z * abs(face.x);
         vec2 w = vec2(fract(across / 3.0), fract(v_world.y / 3.2));
+        vec2 bay = floor(vec2(across / 3.0, v_world.y / 3.2));
         float pane = step(0.3, w.x) * step(w.x, 0.7) * step(0.3, w.y) * step(w.y, 0.78);
-        vec3 glass = mix(vec3(0.1, 0.12, 0.16), vec3(0.55, 0.5, 0.35), step(0.93, cell_noise(floor(vec2(across / 3.0, v_world.y / 3.2)))));
-        base = mix(base, glass, pane * 0.9);
+        float chance = cell_noise(bay);
+        float lit_window = step(0.93, chance);
+        vec3 glass = mix(vec3(0.1, 0.12, 0.16), vec3(1.1, 0.8, 0.45), lit_window);
+        float door = step(0.7, fract(chance * 13.0)) * step(v_world.y, 1.4) * step(0.36, w.x) * step(w.x, 0.64) * step(w.y, 0.74);
+        base = mix(base, glass, pane * 0.9 * (1.0 - door));
+        base = mix(base, vec3(0.16, 0.11, 0.08), door);
     }
     vec3 light = u_ambient * (0.8 + 0.2 * n.y);
-    light += u_sun_color * max(dot(n, -u_sun_direction), 0.0);
+    light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sunlit();
     light += u_fill_color * max(dot(n, -u_fill_direction), 0.0);
-    float d = length(v_world - u_eye) * u_fog_density;
-    float fog = 1.0 - exp(-d * d);
-    frag_color = vec4(mix(base * light, u_fog_color, fog), v_color.a);
+    // The muzzle flash reaches about six metres; a falloff without a division, for the software renderers.
+    vec3 to_flash = u_flash_position - v_world;
+    float flash_squared = dot(to_flash, to_flash);
+    float flash_reach = max(1.0 - flash_squared * (1.0 / 36.0), 0.0);
+    light += u_flash_color * (max(dot(n, to_flash), 0.0) * inversesqrt(flash_squared + 1e-4) * flash_reach * flash_reach);
+    frag_color = vec4(finished(base * light, v_world), v_color.a);
 }
 )";
 
@@ -81,7 +184,6 @@ void main() {
 )";
 
 inline constexpr const char* sky_fragment = R"(in vec3 v_world;
-uniform vec3 u_eye;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_sun_direction;
@@ -93,7 +195,7 @@ void main() {
     vec3 color = mix(u_horizon, u_zenith, pow(height, 0.5));
     float sun = max(dot(direction, -u_sun_direction), 0.0);
     color += u_sun_color * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.15);
-    frag_color = vec4(color, 1.0);
+    frag_color = vec4(tone_mapped(color) * vignette(), 1.0);
 }
 )";
 
@@ -118,16 +220,25 @@ void main() {
 inline constexpr const char* particle_fragment = R"(in vec2 v_corner;
 in vec4 v_color;
 in vec3 v_world;
-uniform vec3 u_eye;
-uniform vec3 u_fog_color;
-uniform float u_fog_density;
 out vec4 frag_color;
 void main() {
     float soft = smoothstep(0.5, 0.15, length(v_corner));
-    float d = length(v_world - u_eye) * u_fog_density;
-    float fog = 1.0 - exp(-d * d);
-    frag_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a * soft);
+    frag_color = vec4(finished(v_color.rgb, v_world), v_color.a * soft);
 }
+)";
+
+// The sun's depth map: only where things are.
+inline constexpr const char* shadow_vertex = R"(layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 i_model0;
+layout(location = 5) in vec4 i_model1;
+layout(location = 6) in vec4 i_model2;
+layout(location = 7) in vec4 i_model3;
+uniform mat4 u_view_projection;
+void main() { gl_Position = u_view_projection * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0); }
+)";
+
+inline constexpr const char* shadow_fragment = R"(out vec4 frag_color;
+void main() { frag_color = vec4(1.0); }
 )";
 
 inline constexpr const char* overlay_vertex = R"(layout(location = 0) in vec2 a_corner;
