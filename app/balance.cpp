@@ -46,8 +46,9 @@ ChildJob job_of(std::vector<std::string> arguments) {
 }
 
 std::vector<std::string> autoplay_arguments(const BalanceOptions& o, int mode, int level, std::uint64_t seed) {
-    return {"autoplay", "--csv",   "--mode",  std::to_string(mode),       "--level",   std::to_string(level),  "--seed",
-            std::to_string(seed), "--profile", o.profile, "--limit", std::to_string(o.time_limit), "--content", o.content_dir.string()};
+    return {
+        "autoplay",  "--csv",   "--mode",  std::to_string(mode),         "--level",   std::to_string(level), "--seed", std::to_string(seed),
+        "--profile", o.profile, "--limit", std::to_string(o.time_limit), "--content", o.content_dir.string()};
 }
 
 // Shows on `err` how far the run has come and, from the pace so far, how long it has left.
@@ -91,7 +92,7 @@ std::vector<std::string> draw_charts(const BalanceOptions& o, std::string& missi
     }
     if (job[0].status != 0) {
         missing = job[0].status == 127 || job[0].status == -1 ? "python3 could not be started"
-                                                                : "the plotting script failed: " + last_line(job[0].err);
+                                                              : "the plotting script failed: " + last_line(job[0].err);
         return {};
     }
     std::vector<std::string> charts;
@@ -109,7 +110,9 @@ void add_balance_options(CLI::App& balance, BalanceOptions& options) {
         ->capture_default_str();
     balance.add_option("--seeds", options.seeds, "Seeds each level is played with")->check(CLI::PositiveNumber)->capture_default_str();
     balance.add_option("--first-seed", options.first_seed, "The first of the seeds")->capture_default_str();
-    balance.add_option("--out", options.out_dir, "Folder of report.html, its charts and CSV files")->type_name("DIR")->capture_default_str();
+    balance.add_option("--out", options.out_dir, "Folder of report.html, its charts and CSV files")
+        ->type_name("DIR")
+        ->capture_default_str();
     balance.add_option("--jobs", options.jobs, "Child processes at a time (0: one per core)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
@@ -119,7 +122,8 @@ void add_balance_options(CLI::App& balance, BalanceOptions& options) {
     balance.add_option("--only", options.only, "Play only this level (repeatable; default: every level of both modes)")
         ->type_name("MODE:LEVEL");
     balance.add_flag("!--no-campaign", options.campaign, "Leave out the whole campaign");
-    balance.add_option("--charts-script", options.charts_script, "The plotting script (default: scripts/balance_charts.py of the source tree)")
+    balance
+        .add_option("--charts-script", options.charts_script, "The plotting script (default: scripts/balance_charts.py of the source tree)")
         ->type_name("PATH");
     balance.add_option("--content", options.content_dir, content_help)->type_name("PATH")->check(CLI::ExistingDirectory);
 }
@@ -156,8 +160,8 @@ int run_balance(BalanceOptions o, std::ostream& out, std::ostream& err) {
     std::vector<ChildJob> jobs;
     std::vector<std::pair<int, int>> job_level;
     if (o.campaign) {
-        jobs.push_back(job_of({"campaign", "--content", o.content_dir.string(), "--seed", std::to_string(o.first_seed), "--csv",
-                                campaign_csv.string()}));
+        jobs.push_back(job_of(
+            {"campaign", "--content", o.content_dir.string(), "--seed", std::to_string(o.first_seed), "--csv", campaign_csv.string()}));
         job_level.emplace_back(0, 0);
     }
     std::map<std::pair<int, int>, int> runs_left;
@@ -180,9 +184,9 @@ int run_balance(BalanceOptions o, std::ostream& out, std::ostream& err) {
         run_children(running_executable(), jobs, parallel, [&](const ChildJob& job) {
             const auto key = job_level[static_cast<std::size_t>(&job - jobs.data())];
             const bool is_campaign = key.first == 0;
-            std::string what = is_campaign ? "the campaign"
-                                           : "mode " + std::to_string(key.first) + " level " + std::to_string(key.second) + " seed " +
-                                                 job.arguments[7];
+            std::string what =
+                is_campaign ? "the campaign"
+                            : "mode " + std::to_string(key.first) + " level " + std::to_string(key.second) + " seed " + job.arguments[7];
             // The autoplay says 1 for a mission not won; more than that is a run that went wrong.
             if (job.status < 0 || job.status > 1 || (is_campaign && job.status != 0))
                 page.problems.push_back(what + " ended with status " + std::to_string(job.status) + ": " + last_line(job.err));
@@ -196,9 +200,8 @@ int run_balance(BalanceOptions o, std::ostream& out, std::ostream& err) {
         err << "zombie-mission: the balance run stopped: " << e.what() << "\n";
         return 1;
     }
-    std::sort(rows.begin(), rows.end(), [](const RunRow& a, const RunRow& b) {
-        return std::tie(a.mode, a.level, a.seed) < std::tie(b.mode, b.level, b.seed);
-    });
+    std::sort(rows.begin(), rows.end(),
+              [](const RunRow& a, const RunRow& b) { return std::tie(a.mode, a.level, a.seed) < std::tie(b.mode, b.level, b.seed); });
     page.levels = level_figures(rows);
     page.campaign = parse_campaign_rows(read_all(campaign_csv));
     page.wall_seconds = progress.seconds();

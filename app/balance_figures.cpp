@@ -172,8 +172,8 @@ void write_levels_csv(const std::filesystem::path& file, const std::vector<Level
     for (const LevelFigures& f : levels)
         out << f.mode << "," << f.level << "," << f.runs << "," << f.wins << "," << fixed(f.win_rate, 3) << "," << fixed(f.win_median, 1)
             << "," << fixed(f.win_min, 1) << "," << fixed(f.win_max, 1) << "," << fixed(f.health_left, 1) << "," << fixed(f.hits_taken, 1)
-            << "," << fixed(f.shots_per_kill, 2) << "," << fixed(f.headshot_rate, 3) << "," << fixed(f.score, 1) << ","
-            << fixed(f.cash, 1) << "\n";
+            << "," << fixed(f.shots_per_kill, 2) << "," << fixed(f.headshot_rate, 3) << "," << fixed(f.score, 1) << "," << fixed(f.cash, 1)
+            << "\n";
 }
 
 } // namespace app

@@ -32,8 +32,8 @@ struct LevelFigures {
     double win_rate = 0;
     // Game seconds of the won runs: median, lowest, highest (0 without a win).
     double win_median = 0, win_min = 0, win_max = 0;
-    double health_left = 0;  // mean over every run
-    double hits_taken = 0;   // mean over every run
+    double health_left = 0; // mean over every run
+    double hits_taken = 0;  // mean over every run
     double shots_per_kill = 0;
     double headshot_rate = 0; // headshots per kill
     double score = 0;         // mean

@@ -14,11 +14,20 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -59,10 +68,10 @@ void campaign_section(std::ostream& out, const std::vector<CampaignRow>& rows) {
         << "(a level it fails twice is completed by script). The ad networks are the simulators with their default fill.</p>\n"
         << "<table>\n<tr><th>results</th><th>won</th><th>completed by script</th><th>game time</th><th>cash at the end</th>"
         << "<th>interstitials shown</th><th>per 10 min</th><th>rewarded offers met</th><th>per 10 min</th></tr>\n<tr><td>" << rows.size()
-        << "</td><td>" << won << "</td><td>" << scripted << "</td><td>" << fixed(last.game_seconds / 60, 1) << " min</td><td>"
-        << last.cash << "</td><td>" << last.interstitials << "</td><td>"
-        << fixed(per_ten_minutes(rows, &CampaignRow::interstitials), 2) << "</td><td>" << last.rewarded_offers << "</td><td>"
-        << fixed(per_ten_minutes(rows, &CampaignRow::rewarded_offers), 2) << "</td></tr>\n</table>\n";
+        << "</td><td>" << won << "</td><td>" << scripted << "</td><td>" << fixed(last.game_seconds / 60, 1) << " min</td><td>" << last.cash
+        << "</td><td>" << last.interstitials << "</td><td>" << fixed(per_ten_minutes(rows, &CampaignRow::interstitials), 2) << "</td><td>"
+        << last.rewarded_offers << "</td><td>" << fixed(per_ten_minutes(rows, &CampaignRow::rewarded_offers), 2)
+        << "</td></tr>\n</table>\n";
 }
 
 } // namespace
@@ -74,8 +83,8 @@ void write_balance_page(const std::filesystem::path& file, const BalancePage& pa
         << "body{font-family:sans-serif;margin:24px;color:#222}table{border-collapse:collapse;margin-bottom:16px}"
         << "th,td{border:1px solid #bbb;padding:3px 8px;text-align:right}th{background:#eee}tr.lost td{background:#fde8e8}"
         << "img{width:48%;display:inline-block;margin:4px 0.5%;vertical-align:top}.note{color:#a33}\n</style></head><body>\n"
-        << "<h1>Balance report</h1>\n<p>Profile <b>" << escaped(page.profile) << "</b>, " << page.seeds
-        << " seeds a level; played in " << fixed(page.wall_seconds, 0) << " s. The numbers are also in levels.csv, runs.csv and "
+        << "<h1>Balance report</h1>\n<p>Profile <b>" << escaped(page.profile) << "</b>, " << page.seeds << " seeds a level; played in "
+        << fixed(page.wall_seconds, 0) << " s. The numbers are also in levels.csv, runs.csv and "
         << "campaign.csv beside this page.</p>\n";
     if (!page.problems.empty()) {
         out << "<p class=\"note\">Problems on the way:</p><ul>\n";

@@ -158,8 +158,10 @@ private:
     void frame() {
         if (player_) player_->before_frame();
         app_.frame(options_.frame_time);
-        if (in_scene(menu_scene)) count_rewarded_offers();
-        else offers_on_screen_.clear();
+        if (in_scene(menu_scene))
+            count_rewarded_offers();
+        else
+            offers_on_screen_.clear();
     }
 
     // A rewarded-video button coming into view is an offer met; one that stays counts once.
@@ -382,7 +384,8 @@ private:
         csv << "result,mode,level,outcome,played_by,game_seconds,score,cash,interstitials,rewarded_offers\n";
         for (const Result& r : results_)
             csv << r.number << "," << r.mode << "," << r.level << "," << (r.complete ? "complete" : "failed") << ",\"" << r.played_by
-                << "\"," << fixed1(r.played) << "," << r.score << "," << r.cash << "," << r.interstitials << "," << r.rewarded_offers << "\n";
+                << "\"," << fixed1(r.played) << "," << r.score << "," << r.cash << "," << r.interstitials << "," << r.rewarded_offers
+                << "\n";
         if (!csv) err_ << "zombie-mission: cannot write " << options_.csv_file.string() << "\n";
     }
 

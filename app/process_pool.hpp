@@ -14,7 +14,7 @@ struct ChildJob {
     std::vector<std::string> arguments; // after the executable's name
     std::string out;                    // what it printed
     std::string err;
-    int status = -1;                    // its exit status; -1 when it could not start or was killed
+    int status = -1; // its exit status; -1 when it could not start or was killed
 };
 
 // Runs every job with `executable` (looked up on PATH when it has no folder), at most `parallel` at once, in the order given; `done`
