@@ -6,6 +6,7 @@
 #include "app/content_folder.hpp"
 #include "app/register_all_components.hpp"
 #include "engine/application.hpp"
+#include "engine/ui/text.hpp"
 #include "game/diffuse_bomb.hpp"
 #include "game/hostage_save.hpp"
 #include "game/level_handeling.hpp"
@@ -13,9 +14,12 @@
 #include "game/soldier_enter.hpp"
 #include "game/store_keys.hpp"
 #include "kit/player/fps_player.hpp"
+#include "kit/weapon_behavior.hpp"
+#include "kit/weapons/player_weapons.hpp"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace app {
@@ -78,6 +82,22 @@ bool defence_zone_in_play(engine::Application& app) {
     return found;
 }
 
+int shots_of(const kit::FPSPlayer& player) {
+    const kit::PlayerWeapons* arms = player.weapons();
+    if (!arms) return 0;
+    std::uint64_t shots = 0;
+    for (int number = 0; number < arms->weapon_count(); ++number)
+        if (const kit::WeaponBehavior* weapon = arms->weapon(number)) shots += weapon->shots_made();
+    return static_cast<int>(shots);
+}
+
+// The total the result screen shows, once its start step has run.
+int shown_score(engine::Application& app, bool complete) {
+    const engine::Object* line = app.world().find(complete ? "t_total" : "tf_total");
+    const auto* text = line ? line->get<engine::Text>() : nullptr;
+    return text ? std::atoi(text->text.c_str()) : 0;
+}
+
 std::string seconds_text(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -102,6 +122,7 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
     result.mode = mode;
     result.level = level;
     engine::Application app(mission_config(options, result.problems));
+    const int cash_before = store_keys::TotalCash.get(app.store());
     store_keys::SelectMode.set(app.store(), mode);
     store_keys::SelectLevel.set(app.store(), level);
     app.scenes().load_now(std::string(mission_scene));
@@ -127,6 +148,7 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
         if (fps) {
             result.health = fps->hitPoints;
             result.hits_taken = static_cast<int>(fps->feedback().hits_taken_count());
+            result.shots = shots_of(*fps);
         }
         if (state.is_complete && !was_complete && result.ended_by.empty()) {
             if (state.i_totSoldier < count_before)
@@ -153,6 +175,10 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
     } else {
         result.outcome = state.is_complete ? MissionOutcome::complete : MissionOutcome::failed;
         if (result.ended_by.empty()) result.ended_by = state.is_complete ? "objective" : "defence zone";
+        // The result screen scores and pays in its start step, in the frame after its load.
+        app.frame(options.frame_time);
+        result.score = shown_score(app, state.is_complete);
+        result.cash_paid = store_keys::TotalCash.get(app.store()) - cash_before;
     }
     app.shutdown();
     return result;
@@ -160,15 +186,24 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
 
 void print_table(const std::vector<MissionResult>& results, std::ostream& out) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-5s %-6s %-9s %9s %6s %10s %6s %7s %5s  %s\n", "mode", "level", "outcome", "seconds", "kills",
-                  "headshots", "drums", "health", "hits", "ended by");
+    std::snprintf(line, sizeof line, "%-5s %-6s %-9s %9s %6s %10s %6s %7s %5s %6s %6s %6s  %s\n", "mode", "level", "outcome", "seconds",
+                  "kills", "headshots", "drums", "health", "hits", "shots", "score", "cash", "ended by");
     out << line;
     for (const MissionResult& r : results) {
-        std::snprintf(line, sizeof line, "%-5d %-6d %-9s %9.1f %6d %10d %6d %7.0f %5d  %s\n", r.mode, r.level,
-                      std::string(to_string(r.outcome)).c_str(), r.seconds, r.kills, r.headshots, r.drums, r.health, r.hits_taken,
-                      r.ended_by.c_str());
+        std::snprintf(line, sizeof line, "%-5d %-6d %-9s %9.1f %6d %10d %6d %7.0f %5d %6d %6d %6d  %s\n", r.mode, r.level,
+                      std::string(to_string(r.outcome)).c_str(), r.seconds, r.kills, r.headshots, r.drums, r.health, r.hits_taken, r.shots,
+                      r.score, r.cash_paid, r.ended_by.c_str());
         out << line;
     }
+}
+
+std::string csv_row(const MissionResult& r, std::uint64_t seed, std::string_view profile) {
+    // The same rounding as the table, so the two always agree.
+    char line[256];
+    std::snprintf(line, sizeof line, "%.*s,%llu,%d,%d,%s,%.1f,%d,%d,%d,%.0f,%d,%d,%d,%d,\"%s\"", static_cast<int>(profile.size()),
+                  profile.data(), static_cast<unsigned long long>(seed), r.mode, r.level, std::string(to_string(r.outcome)).c_str(),
+                  r.seconds, r.kills, r.headshots, r.drums, r.health, r.hits_taken, r.shots, r.score, r.cash_paid, r.ended_by.c_str());
+    return line;
 }
 
 int run_autoplay(AutoplayOptions options, std::ostream& out, std::ostream& err) {
@@ -192,7 +227,13 @@ int run_autoplay(AutoplayOptions options, std::ostream& out, std::ostream& err) 
         for (const auto& problem : r.problems)
             err << "mode " << r.mode << " level " << r.level << ": " << problem << "\n";
     }
-    print_table(results, out);
+    if (options.csv) {
+        out << autoplay_csv_heading << "\n";
+        for (const MissionResult& r : results)
+            out << csv_row(r, options.seed, options.profile) << "\n";
+    } else {
+        print_table(results, out);
+    }
     return all_complete ? 0 : 1;
 }
 

@@ -28,6 +28,8 @@ struct AutoplayOptions {
     bool trace = false;
     // Who plays: "expert" aims exactly; "human" plays with a person's eyes, reactions and hands.
     std::string profile = "expert";
+    // Prints the results as CSV rows (autoplay_csv_heading) in place of the table.
+    bool csv = false;
 };
 
 // The players the autoplay command knows, the default first.
@@ -50,6 +52,9 @@ struct MissionResult {
     int drums = 0;        // explosive drums blown up
     float health = 0;     // the player's hit points at the end
     int hits_taken = 0;   // blows and shots that cost the player health
+    int shots = 0;        // shots and swings the player's weapons made
+    int score = 0;        // the result screen's total
+    int cash_paid = 0;    // what the result screen added to the saved cash
     std::string ended_by; // what ended it: "kill", "hostage zone", "death", ...
     std::vector<std::string> problems; // warnings and errors the game logged
 };
@@ -58,6 +63,12 @@ struct MissionResult {
 MissionResult play_mission(const AutoplayOptions& options, int mode, int level, std::ostream* trace = nullptr);
 
 void print_table(const std::vector<MissionResult>& results, std::ostream& out);
+
+// The heading of the CSV rows, and one mission's row under it (without the line end); the
+// balance report reads these from its child processes.
+inline constexpr std::string_view autoplay_csv_heading =
+    "profile,seed,mode,level,outcome,seconds,kills,headshots,drums,health,hits,shots,score,cash,ended_by";
+std::string csv_row(const MissionResult& result, std::uint64_t seed, std::string_view profile);
 
 // Plays every level asked for and prints the table; 0 when every mission was completed.
 int run_autoplay(AutoplayOptions options, std::ostream& out, std::ostream& err);

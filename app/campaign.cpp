@@ -13,14 +13,17 @@
 #include "engine/ui/text.hpp"
 #include "game/level_handeling.hpp"
 #include "game/store_keys.hpp"
+#include "platform/ads/ad_timeline.hpp"
 #include "platform/url_opener.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,6 +60,9 @@ struct Result {
     int highest_m1 = 0;
     int highest_m2 = 0;
     bool mode2_open = false;
+    double played = 0; // game seconds since the campaign started, menus included
+    int interstitials = 0;
+    int rewarded_offers = 0;
 };
 
 std::string fixed1(double value) {
@@ -152,6 +158,39 @@ private:
     void frame() {
         if (player_) player_->before_frame();
         app_.frame(options_.frame_time);
+        if (in_scene(menu_scene))
+            count_rewarded_offers();
+        else
+            offers_on_screen_.clear();
+    }
+
+    // A rewarded-video button coming into view is an offer met; one that stays counts once.
+    void count_rewarded_offers() {
+        std::set<const engine::Object*> now;
+        auto visit = [&](auto& self, engine::Object& object) -> void {
+            if (!object.active_in_hierarchy() || object.destroy_requested()) return;
+            if (const auto* button = object.get<engine::Button>();
+                button && button->is_active_and_enabled() && engine::ui_visible(object) && runs(*button, "CallRewardedVideo", nullptr))
+                now.insert(&object);
+            for (engine::Object* child : object.children())
+                self(self, *child);
+        };
+        for (engine::Object* root : app_.world().roots())
+            visit(visit, *root);
+        for (const engine::Object* object : now)
+            rewarded_offers_ += !offers_on_screen_.contains(object);
+        offers_on_screen_ = std::move(now);
+    }
+
+    // Interstitials the networks agreed to show: a show call without a refusal (Chartboost
+    // names its location in the detail and adds the refusal after a colon).
+    int interstitials_shown() {
+        int shown = 0;
+        for (const auto& entry : platform::ads::ad_timeline(app_).entries()) {
+            if (entry.kind != platform::ads::TimelineKind::call || entry.name != "interstitial.show") continue;
+            shown += entry.network == "Chartboost" ? entry.detail.find(": ") == std::string::npos : entry.detail.empty();
+        }
+        return shown;
     }
 
     // Frames until `done` holds or `limit` game seconds have passed.
@@ -304,6 +343,9 @@ private:
         r.highest_m1 = keys::HighestLevelM1.get(store);
         r.highest_m2 = keys::HighestLevelM2.get(store);
         r.mode2_open = keys::Mode2_Open.get(store) != 0;
+        r.played = app_.time().unscaled_time();
+        r.interstitials = interstitials_shown();
+        r.rewarded_offers = rewarded_offers_;
         results_.push_back(r);
         print_result(r);
         return results_.back();
@@ -336,7 +378,19 @@ private:
         return run_until([&] { return in_scene(menu_scene); }, scene_limit);
     }
 
+    void write_csv() {
+        if (options_.csv_file.empty()) return;
+        std::ofstream csv(options_.csv_file);
+        csv << "result,mode,level,outcome,played_by,game_seconds,score,cash,interstitials,rewarded_offers\n";
+        for (const Result& r : results_)
+            csv << r.number << "," << r.mode << "," << r.level << "," << (r.complete ? "complete" : "failed") << ",\"" << r.played_by
+                << "\"," << fixed1(r.played) << "," << r.score << "," << r.cash << "," << r.interstitials << "," << r.rewarded_offers
+                << "\n";
+        if (!csv) err_ << "zombie-mission: cannot write " << options_.csv_file.string() << "\n";
+    }
+
     void print_summary() {
+        write_csv();
         out_ << "summary\n";
         char line[256];
         std::snprintf(line, sizeof line, "%4s %5s %6s  %-9s %-42s %7s %6s %10s %6s %7s  %-11s %-8s\n", "#", "mode", "level", "outcome",
@@ -382,6 +436,8 @@ private:
     std::vector<Result> results_;
     std::map<std::pair<int, int>, int> failures_;
     std::unique_ptr<AutoplayPlayer> player_;
+    std::set<const engine::Object*> offers_on_screen_;
+    int rewarded_offers_ = 0;
     double mission_seconds_ = 0;
     int cash_before_mission_ = 0;
     engine::Application app_; // last: it goes first, while the folder and the sink still exist

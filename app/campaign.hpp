@@ -23,6 +23,9 @@ struct CampaignOptions {
     double mission_limit = 600;
     // Failed tries of the computer player at one level before the level is completed by script.
     int attempts = 2;
+    // When set, one CSV row per result with the game time played so far, the cash, and the
+    // interstitials shown and rewarded offers met so far.
+    std::filesystem::path csv_file;
 };
 
 // Plays the campaign, printing every step and result and a summary table to `out`;

@@ -2,6 +2,7 @@
 // exists), the headless runner (`sim`), the computer player (`autoplay`), the scene formatter
 // (`fmt`), the scene checker (`check`) and the default demo.
 #include "app/autoplay.hpp"
+#include "app/balance.hpp"
 #include "app/campaign.hpp"
 #include "app/check_command.hpp"
 #include "app/content_folder.hpp"
@@ -147,6 +148,7 @@ void add_autoplay_options(CLI::App& autoplay, AutoplayArguments& args) {
     autoplay.add_option("--profile", args.options.profile, "Who plays: expert (exact aim) or human (a person's view, reactions and hands)")
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(app::autoplay_profiles), std::end(app::autoplay_profiles))))
         ->capture_default_str();
+    autoplay.add_flag("--csv", args.options.csv, "Print the results as CSV rows in place of the table");
 }
 
 void add_campaign_options(CLI::App& campaign, app::CampaignOptions& options) {
@@ -164,6 +166,7 @@ void add_campaign_options(CLI::App& campaign, app::CampaignOptions& options) {
         ->check(CLI::Range(1.0 / 240.0, 1.0 / 10.0))
         ->capture_default_str();
     campaign.add_option("--seed", options.seed, "Seed of the game's and the player's random numbers")->capture_default_str();
+    campaign.add_option("--csv", options.csv_file, "Also write the results as CSV rows to a file")->type_name("PATH");
     campaign.add_option("--data-dir", options.data_dir, "Persistent data folder (default: a fresh temporary folder, removed at exit)")
         ->type_name("DIR");
     campaign.add_option("--content", options.content_dir, app::content_help)
@@ -189,6 +192,9 @@ int main(int argc, char** argv) {
     app::CampaignOptions campaign_options;
     CLI::App* campaign = cli.add_subcommand("campaign", "Play the game from a fresh install through the menus and every mission until mode 2 is won");
     add_campaign_options(*campaign, campaign_options);
+    app::BalanceOptions balance_options;
+    CLI::App* balance = cli.add_subcommand("balance", "Play every level with several seeds and a campaign; write a balance report page");
+    app::add_balance_options(*balance, balance_options);
     app::WindowArguments window_args;
     CLI::App* window_command = cli.add_subcommand("window", "Play the game in a window with mouse, keyboard or a gamepad");
     app::add_window_options(*window_command, window_args);
@@ -209,6 +215,7 @@ int main(int argc, char** argv) {
         return usage_error(e.what(), sim->parsed()              ? *sim
                                      : autoplay->parsed()       ? *autoplay
                                      : campaign->parsed()       ? *campaign
+                                     : balance->parsed()        ? *balance
                                      : window_command->parsed() ? *window_command
                                      : format_command->parsed() ? *format_command
                                      : check->parsed()          ? *check
@@ -219,6 +226,7 @@ int main(int argc, char** argv) {
     if (check->parsed()) return app::run_check(check_args, std::cout, std::cerr);
     if (window_command->parsed()) return app::run_window_command(window_args, launched, std::cout, std::cerr);
     if (campaign->parsed()) return app::run_campaign(campaign_options, std::cout, std::cerr);
+    if (balance->parsed()) return app::run_balance(balance_options, std::cout, std::cerr);
     if (autoplay->parsed()) {
         app::AutoplayOptions options = autoplay_args.options;
         if (!autoplay_args.all && autoplay_args.level == 0) return usage_error("autoplay needs --level N or --all", *autoplay);

@@ -70,6 +70,7 @@ bool WeaponBehavior::fire() {
     if (time.time_scale() <= 0 || time.time() < next_fire_) return false;
     if (is_melee()) {
         next_fire_ = time.time() + std::max(fireRate, meleeSwingDelay);
+        ++shots_made_;
         start_routine(swing());
         return true;
     }
@@ -83,6 +84,7 @@ bool WeaponBehavior::fire() {
         return false;
     }
     --bulletsLeft;
+    ++shots_made_;
     next_fire_ = time.time() + fireRate;
     play_shot_effects();
     const engine::Transform& view = aim().transform();

@@ -5,6 +5,7 @@
 #include "engine/object.hpp"
 #include "engine/physics/layer_mask.hpp"
 
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -53,6 +54,8 @@ public:
     void load_magazine();
 
     bool is_melee() const { return meleeSwingDelay > 0; }
+    // Shots and swings made since the weapon was created, for the balance figures.
+    std::uint64_t shots_made() const { return shots_made_; }
     bool reloading() const { return reloading_; }
     // How far the reload under way has come, 0 to 1, at game time `now`; 0 when not reloading.
     float reload_progress(double now) const;
@@ -77,6 +80,7 @@ private:
     bool reloading_ = false;
     double reload_started_ = 0;
     bool lowered_ = false;
+    std::uint64_t shots_made_ = 0;
 };
 
 } // namespace kit

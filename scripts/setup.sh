@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libgl-dev libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri strace
   clang-format file
+  python3-matplotlib
 )
 
 missing=()

@@ -15,6 +15,7 @@ struct Row {
     int kills = 0, headshots = 0, drums = 0;
     float health = 0;
     int hits = 0;
+    int shots = 0, score = 0, cash = 0;
     std::string ended_by;
 };
 
@@ -28,7 +29,7 @@ std::vector<Row> table_of(const std::string& out) {
         std::istringstream in(*line);
         Row row;
         in >> row.mode >> row.level >> row.outcome >> row.seconds >> row.kills >> row.headshots >> row.drums >> row.health >> row.hits >>
-            std::ws;
+            row.shots >> row.score >> row.cash >> std::ws;
         std::getline(in, row.ended_by);
         rows.push_back(row);
     }
@@ -45,6 +46,9 @@ TEST(Autoplay, KillsItsWayThroughLevel2OfMode1) {
     EXPECT_EQ(rows[0].outcome, "complete");
     EXPECT_EQ(rows[0].ended_by, "kill");
     EXPECT_GE(rows[0].kills, 12) << "the level's target";
+    EXPECT_GE(rows[0].shots, rows[0].kills) << "no kill without a shot";
+    EXPECT_EQ(rows[0].score, 10 * 12 + 20 * rows[0].headshots) << "a win pays the target and the headshots";
+    EXPECT_EQ(rows[0].cash, rows[0].score) << "a fresh store is paid the score";
     // The instructions take 6 s and the mission ends 3 s after the last kill.
     EXPECT_GT(rows[0].seconds, 9);
     EXPECT_LT(rows[0].seconds, 180);

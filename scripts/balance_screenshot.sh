@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# A picture of a balance report page as a browser shows it, from Debian's headless chromium.
+# Usage: balance_screenshot.sh REPORT_DIR OUT.png
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 REPORT_DIR OUT.png" >&2; exit 2; }
+command -v chromium >/dev/null || { echo "chromium is not installed (Debian package chromium)" >&2; exit 1; }
+page="$(realpath "$1")/report.html"
+[ -f "$page" ] || { echo "no report page at $page" >&2; exit 1; }
+out="$(realpath -m "$2")"
+# --no-sandbox: chromium refuses to run as root with its sandbox on.
+chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --screenshot="$out" --window-size=1280,2000 "file://$page" 2>/dev/null
+echo "$out"
