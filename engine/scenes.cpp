@@ -3,6 +3,7 @@
 
 #include "engine/log.hpp"
 #include "engine/object.hpp"
+#include "engine/scene_file.hpp"
 #include "engine/world.hpp"
 
 #include <algorithm>
@@ -10,7 +11,8 @@
 namespace engine {
 
 Scenes::Scenes(World& world, Log& log, std::filesystem::path content_dir)
-    : world_(world), log_(log), content_dir_(std::move(content_dir)), templates_(content_dir_ / "templates") {
+    : world_(world), log_(log), content_dir_(std::move(content_dir)),
+      templates_(std::make_unique<TemplateLibrary>(content_dir_ / "templates")) {
     const auto list_file = content_dir_ / "build_list.json";
     if (!std::filesystem::exists(list_file)) return;
     try {
@@ -25,6 +27,8 @@ Scenes::Scenes(World& world, Log& log, std::filesystem::path content_dir)
         build_list_.clear();
     }
 }
+
+Scenes::~Scenes() = default;
 
 std::optional<int> Scenes::position_of(const std::string& name) const {
     auto it = std::find(build_list_.begin(), build_list_.end(), name);
@@ -49,7 +53,7 @@ void Scenes::load_now(const std::string& name) {
         throw SceneError("scene name \"" + name + "\" is not a plain name");
     const auto file = scene_file(name);
     const Json document = read_json_file(file);
-    SceneBuilder builder(world_, templates_);
+    SceneBuilder builder(world_, *templates_);
     auto roots = builder.build_scene(document, file.string());
     // Only now, with the whole file valid, does the old scene go.
     world_.unload_scene_objects();
@@ -71,7 +75,7 @@ void Scenes::load_if_requested() {
 }
 
 Object& Scenes::instantiate(const std::string& template_name, const Vec3& position, const Quat& rotation, Object* parent) {
-    SceneBuilder builder(world_, templates_);
+    SceneBuilder builder(world_, *templates_);
     auto root = builder.build_template(template_name);
     Object& object = *root;
     // Placed under its parent before it wakes, so it wakes only if the parent is on.
@@ -83,7 +87,7 @@ Object& Scenes::instantiate(const std::string& template_name, const Vec3& positi
 }
 
 Object& Scenes::instantiate(const std::string& template_name, Object* parent) {
-    SceneBuilder builder(world_, templates_);
+    SceneBuilder builder(world_, *templates_);
     auto root = builder.build_template(template_name);
     return world_.attach(std::move(root), parent);
 }

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "engine/math.hpp"
-#include "engine/scene_file.hpp"
+#include "engine/scene_error.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@ namespace engine {
 
 class Log;
 class Object;
+class TemplateLibrary;
 class World;
 
 class Scenes {
 public:
     Scenes(World& world, Log& log, std::filesystem::path content_dir);
+    ~Scenes();
 
     // The build list (content_dir/build_list.json: ["main_menu", "game_play", ...]).
     const std::vector<std::string>& build_list() const { return build_list_; }
@@ -49,7 +52,8 @@ private:
     World& world_;
     Log& log_;
     std::filesystem::path content_dir_;
-    TemplateLibrary templates_;
+    // Behind a pointer so that the files that include the application need no JSON.
+    std::unique_ptr<TemplateLibrary> templates_;
     std::vector<std::string> build_list_;
     std::optional<std::string> requested_;
     std::optional<std::string> last_error_;

@@ -1,6 +1,8 @@
 // Reading layer masks from scene files.
 #include "engine/physics/layer_mask.hpp"
 
+#include "engine/field_codec.hpp"
+
 namespace engine {
 
 void Codec<LayerMask>::decode(const Json& j, LayerMask& out, DecodeContext& ctx) {
