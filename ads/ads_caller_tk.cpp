@@ -7,6 +7,7 @@
 #include "ads/intitialize_admob_ads_tk.hpp"
 #include "ads/network_access.hpp"
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/store_keys.hpp"
 #include "platform/ads/ad_timeline.hpp"
 #include "platform/device_network.hpp"

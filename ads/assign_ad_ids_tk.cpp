@@ -7,6 +7,7 @@
 #include "ads/live_slot.hpp"
 #include "ads/network_access.hpp"
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/ad_config_links.hpp"
 #include "game/scene_lookup.hpp"
 #include "game/store_keys.hpp"

@@ -3,6 +3,7 @@
 
 #include "ads/live_slot.hpp"
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "platform/device_network.hpp"
 
 namespace {

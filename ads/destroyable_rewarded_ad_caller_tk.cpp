@@ -3,6 +3,7 @@
 
 #include "ads/rewarded_button.hpp"
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"

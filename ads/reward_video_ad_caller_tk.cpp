@@ -2,6 +2,7 @@
 #include "ads/reward_video_ad_caller_tk.hpp"
 
 #include "ads/rewarded_button.hpp"
+#include "engine/component_fields.hpp"
 #include "game/scene_lookup.hpp"
 #include "kit/guard.hpp"
 

@@ -4,6 +4,7 @@
 #include "ads/rewarded_button.hpp"
 #include "ads/watch_rewarded_video_ad_tk.hpp"
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/scene_lookup.hpp"
 #include "kit/guard.hpp"
 

@@ -8,6 +8,7 @@
 #include "ads/live_slot.hpp"
 #include "ads/network_access.hpp"
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/store_keys.hpp"
 #include "kit/guard.hpp"
 #include "platform/ads/ad_timeline.hpp"

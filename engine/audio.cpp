@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/component_class.hpp"
+#include "engine/component_fields.hpp"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // What the engine knows of a component class: its name, designer fields, named operations,
 // execution order and which lifecycle steps it overrides. Declared once per class in its
-// `describe` function; the registry creates components by name from it.
+// `describe` function; the registry creates components by name from it. The file that defines
+// a `describe` naming fields includes engine/component_fields.hpp, which brings the codecs.
 #pragma once
 
 #include "engine/argument.hpp"
 #include "engine/component.hpp"
+#include "engine/field_codec_fwd.hpp"
 #include "engine/string_hash.hpp"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -20,12 +20,10 @@
 
 namespace engine {
 
-class DecodeContext;
-
 struct FieldInfo {
     std::string name;
     std::string type_name;
-    std::function<void(Component&, const nlohmann::json&, DecodeContext&)> decode;
+    std::function<void(Component&, const Json&, DecodeContext&)> decode;
 };
 
 struct OperationInfo {
@@ -73,9 +71,11 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ComponentClass& c) : class_(c) {}
 
+    // Defined in engine/component_fields.hpp. The deduced return type makes a call from a file
+    // that does not include it a compile error, not a missing symbol at link time.
     template <class M, class B>
         requires std::is_base_of_v<B, T>
-    ClassBuilder& field(std::string name, M B::*member);
+    auto& field(std::string name, M B::*member);
 
     ClassBuilder& operation(std::string name, void (T::*method)()) {
         class_.operations[std::move(name)] = {[method](Component& c, const Argument&) { (static_cast<T&>(c).*method)(); }};
@@ -132,23 +132,6 @@ const ComponentClass& ComponentRegistry::add() {
         T::describe(builder);
     }
     return c;
-}
-
-} // namespace engine
-
-#include "engine/field_codec.hpp"
-
-namespace engine {
-
-template <class T>
-template <class M, class B>
-    requires std::is_base_of_v<B, T>
-ClassBuilder<T>& ClassBuilder<T>::field(std::string name, M B::*member) {
-    class_.fields.push_back({std::move(name), std::string(Codec<M>::name()),
-                             [member](Component& c, const nlohmann::json& j, DecodeContext& ctx) {
-                                 Codec<M>::decode(j, static_cast<T&>(c).*member, ctx);
-                             }});
-    return *this;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/argument.hpp"
+#include "engine/field_codec_fwd.hpp"
 #include "engine/math.hpp"
 #include "engine/object_ref.hpp"
 #include "engine/scene_error.hpp"
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -17,8 +19,6 @@
 #include <vector>
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 // A text or value from a file, cut short for an error message: a message stays readable
 // whatever a file holds.
@@ -76,9 +76,6 @@ public:
         DecodeContext& ctx_;
     };
 };
-
-template <class T, class = void>
-struct Codec;
 
 template <>
 struct Codec<bool> {

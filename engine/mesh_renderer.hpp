@@ -8,7 +8,7 @@ namespace engine {
 class MeshRenderer : public Component {
 public:
     static constexpr std::string_view type_name = "MeshRenderer";
-    static void describe(ClassBuilder<MeshRenderer>& c) { c.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color); }
+    static void describe(ClassBuilder<MeshRenderer>& c);
 
     std::string mesh;
     Color color{0.8f, 0.8f, 0.8f, 1};

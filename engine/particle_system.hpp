@@ -8,9 +8,7 @@ namespace engine {
 class ParticleSystem : public Component {
 public:
     static constexpr std::string_view type_name = "ParticleSystem";
-    static void describe(ClassBuilder<ParticleSystem>& c) {
-        c.field("effect", &ParticleSystem::effect).field("duration", &ParticleSystem::duration).field("loop", &ParticleSystem::loop).field("play_on_awake", &ParticleSystem::play_on_awake);
-    }
+    static void describe(ClassBuilder<ParticleSystem>& c);
 
     std::string effect; // which effect to draw: "blood", "sparks", "explosion", ...
     float duration = 1.0f;

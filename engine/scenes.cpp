@@ -3,6 +3,7 @@
 
 #include "engine/log.hpp"
 #include "engine/object.hpp"
+#include "engine/scene_file.hpp"
 #include "engine/world.hpp"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ std::vector<std::string> read_build_list(const std::filesystem::path& list_file)
 }
 
 Scenes::Scenes(World& world, Log& log, std::filesystem::path content_dir)
-    : world_(world), log_(log), content_dir_(std::move(content_dir)), templates_(content_dir_ / "templates") {
+    : world_(world), log_(log), content_dir_(std::move(content_dir)),
+      templates_(std::make_unique<TemplateLibrary>(content_dir_ / "templates")) {
     const auto list_file = content_dir_ / "build_list.json";
     if (!std::filesystem::exists(list_file)) return;
     try {
@@ -30,6 +32,8 @@ Scenes::Scenes(World& world, Log& log, std::filesystem::path content_dir)
         log_.error(e.what());
     }
 }
+
+Scenes::~Scenes() = default;
 
 void Scenes::warn_of_unknown_names(const SceneBuilder& builder) {
     for (const auto& unknown : builder.unknown_names())
@@ -59,7 +63,7 @@ void Scenes::load_now(const std::string& name) {
         throw SceneError("scene name \"" + name + "\" is not a plain name");
     const auto file = scene_file(name);
     const Json document = read_json_file(file);
-    SceneBuilder builder(world_, templates_);
+    SceneBuilder builder(world_, *templates_);
     auto roots = builder.build_scene(document, file.string());
     warn_of_unknown_names(builder);
     // Only now, with the whole file valid, does the old scene go.
@@ -82,7 +86,7 @@ void Scenes::load_if_requested() {
 }
 
 Object& Scenes::instantiate(const std::string& template_name, const Vec3& position, const Quat& rotation, Object* parent) {
-    SceneBuilder builder(world_, templates_);
+    SceneBuilder builder(world_, *templates_);
     auto root = builder.build_template(template_name);
     warn_of_unknown_names(builder);
     Object& object = *root;
@@ -95,7 +99,7 @@ Object& Scenes::instantiate(const std::string& template_name, const Vec3& positi
 }
 
 Object& Scenes::instantiate(const std::string& template_name, Object* parent) {
-    SceneBuilder builder(world_, templates_);
+    SceneBuilder builder(world_, *templates_);
     auto root = builder.build_template(template_name);
     warn_of_unknown_names(builder);
     return world_.attach(std::move(root), parent);

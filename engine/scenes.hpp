@@ -3,9 +3,10 @@
 #pragma once
 
 #include "engine/math.hpp"
-#include "engine/scene_file.hpp"
+#include "engine/scene_error.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@ namespace engine {
 
 class Log;
 class Object;
+class SceneBuilder;
+class TemplateLibrary;
 class World;
 
 // The scene names of a build list file (["main_menu", "game_play", ...]); throws SceneError
@@ -24,6 +27,7 @@ std::vector<std::string> read_build_list(const std::filesystem::path& list_file)
 class Scenes {
 public:
     Scenes(World& world, Log& log, std::filesystem::path content_dir);
+    ~Scenes();
 
     // The build list (content_dir/build_list.json: ["main_menu", "game_play", ...]).
     const std::vector<std::string>& build_list() const { return build_list_; }
@@ -57,7 +61,8 @@ private:
     World& world_;
     Log& log_;
     std::filesystem::path content_dir_;
-    TemplateLibrary templates_;
+    // Behind a pointer so that the files that include the application need no JSON.
+    std::unique_ptr<TemplateLibrary> templates_;
     std::vector<std::string> build_list_;
     std::optional<std::string> requested_;
     std::optional<std::string> last_error_;

@@ -7,9 +7,7 @@
 class Bullet_counter : public engine::Component {
 public:
     static constexpr std::string_view type_name = "Bullet_counter";
-    static void describe(engine::ClassBuilder<Bullet_counter>& c) {
-        c.field("gun", &Bullet_counter::gun).execution_order(n_level_handeling::level_handeling::start_order + 1);
-    }
+    static void describe(engine::ClassBuilder<Bullet_counter>& c);
     static constexpr int magazine_size = 10;
 
     engine::ObjectRef gun;

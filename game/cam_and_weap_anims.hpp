@@ -6,12 +6,7 @@
 class CamAndWeapAnims : public engine::Component {
 public:
     static constexpr std::string_view type_name = "CamAndWeapAnims";
-    static void describe(engine::ClassBuilder<CamAndWeapAnims>& c) {
-        c.field("camPosAnim", &CamAndWeapAnims::camPosAnim)
-            .field("camAngleAnim", &CamAndWeapAnims::camAngleAnim)
-            .field("weapPosAnim", &CamAndWeapAnims::weapPosAnim)
-            .field("weapAngleAnim", &CamAndWeapAnims::weapAngleAnim);
-    }
+    static void describe(engine::ClassBuilder<CamAndWeapAnims>& c);
 
     engine::Vec3 camPosAnim{0, 0, 0};
     engine::Vec3 camAngleAnim{0, 0, 0};

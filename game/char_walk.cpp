@@ -2,6 +2,7 @@
 #include "game/char_walk.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/waypoint_walk.hpp"
 
 void char_walk::describe(engine::ClassBuilder<char_walk>& c) {

@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/particle_system.hpp"

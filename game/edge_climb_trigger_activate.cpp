@@ -1,6 +1,7 @@
 // The trigger that switches on another.
 #include "game/edge_climb_trigger_activate.hpp"
 
+#include "engine/component_fields.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "game/scene_lookup.hpp"
 

@@ -1,6 +1,7 @@
 // The rising zombie.
 #include "game/enemyactive.hpp"
 
+#include "engine/component_fields.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "engine/particle_system.hpp"
 #include "engine/physics/collider.hpp"

@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/text.hpp"
 #include "game/cash.hpp"
 #include "game/level_handeling.hpp"

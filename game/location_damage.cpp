@@ -2,6 +2,7 @@
 #include "game/location_damage.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "game/character_damage.hpp"
 #include "game/level_handeling.hpp"

@@ -2,6 +2,7 @@
 #include "game/move_towasdssss.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/scene_lookup.hpp"
 
 void move_towasdssss::describe(engine::ClassBuilder<move_towasdssss>& c) { c.field("target", &move_towasdssss::target); }

@@ -2,6 +2,7 @@
 #include "game/path_follower.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/level_handeling.hpp"
 #include "game/waypoint_walk.hpp"
 

@@ -2,6 +2,7 @@
 #include "game/path_follower2.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "game/level_handeling.hpp"
 #include "game/scene_lookup.hpp"

@@ -2,6 +2,7 @@
 #include "game/play_ui.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/level_handeling.hpp"
 #include "game/scene_lookup.hpp"
 #include "kit/map_system.hpp"

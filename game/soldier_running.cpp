@@ -2,6 +2,7 @@
 #include "game/soldier_running.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/waypoint_walk.hpp"
 
 void soldier_running::describe(engine::ClassBuilder<soldier_running>& c) {

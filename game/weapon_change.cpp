@@ -2,6 +2,7 @@
 #include "game/weapon_change.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/scene_lookup.hpp"
 #include "game/store_keys.hpp"
 #include "kit/weapons/player_weapons.hpp"

@@ -2,10 +2,13 @@
 #include "kit/map_marker.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 
 #include <algorithm>
 
 namespace kit {
+
+void MapMarker::describe(engine::ClassBuilder<MapMarker>& c) { c.field("symbol", &MapMarker::symbol); }
 
 namespace {
 struct ShownMarkers {

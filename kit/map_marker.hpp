@@ -16,7 +16,7 @@ namespace kit {
 class MapMarker : public engine::Component {
 public:
     static constexpr std::string_view type_name = "MapMarker";
-    static void describe(engine::ClassBuilder<MapMarker>& c) { c.field("symbol", &MapMarker::symbol); }
+    static void describe(engine::ClassBuilder<MapMarker>& c);
 
     MapSymbol symbol = MapSymbol::exit;
 

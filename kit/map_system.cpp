@@ -3,6 +3,7 @@
 #include "kit/map_system.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/navigation/nav_mesh_builder.hpp"
 #include "engine/navigation/navigation_geometry_source.hpp"
 #include "engine/navigation/navigation_registry.hpp"
@@ -15,6 +16,13 @@
 #include <algorithm>
 
 namespace kit {
+
+void MapSystem::describe(engine::ClassBuilder<MapSystem>& c) {
+    c.field("target", &MapSystem::target)
+        .field("zoom", &MapSystem::zoom)
+        .field("range", &MapSystem::range)
+        .field("zombieRadius", &MapSystem::zombieRadius);
+}
 
 namespace {
 

@@ -18,12 +18,7 @@ namespace kit {
 class MapSystem : public engine::Component {
 public:
     static constexpr std::string_view type_name = "MapSystem";
-    static void describe(engine::ClassBuilder<MapSystem>& c) {
-        c.field("target", &MapSystem::target)
-            .field("zoom", &MapSystem::zoom)
-            .field("range", &MapSystem::range)
-            .field("zombieRadius", &MapSystem::zombieRadius);
-    }
+    static void describe(engine::ClassBuilder<MapSystem>& c);
 
     // Obstacles at least this tall are drawn as buildings.
     static constexpr float building_height = 2.5f;

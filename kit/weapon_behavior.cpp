@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/particle_system.hpp"
 #include "engine/physics/collider.hpp"
 #include "kit/npc/noise.hpp"

@@ -2,6 +2,7 @@
 #include "menus/daily_bonus.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/image.hpp"
 #include "game/cash.hpp"
 #include "menus/time_management.hpp"
@@ -9,6 +10,23 @@
 #include "platform/local_clock.hpp"
 
 #include <stdexcept>
+
+void Bonus::describe_fields(engine::StructFields<Bonus>& f) {
+    f.field("bonusType", &Bonus::bonusType)
+        .field("bonusAmount", &Bonus::bonusAmount)
+        .field("bonusAmountText", &Bonus::bonusAmountText)
+        .field("bonusButton", &Bonus::bonusButton, true);
+}
+
+void DailyBonus::describe(engine::ClassBuilder<DailyBonus>& c) {
+    c.field("dailyBonusUIObject", &DailyBonus::dailyBonusUIObject)
+        .field("dailyBonuses", &DailyBonus::dailyBonuses)
+        .field("currentBonus", &DailyBonus::currentBonus)
+        .operation("SetupBonus", &DailyBonus::SetupBonus)
+        .operation("ArrangeCurrentBonus", &DailyBonus::ArrangeCurrentBonus)
+        .operation("GiveBonus", &DailyBonus::GiveBonus)
+        .operation("ResetDailyBonus", &DailyBonus::ResetDailyBonus);
+}
 
 void DailyBonus::on_enable() { start_routine(StartTheProcess()); }
 

@@ -19,12 +19,7 @@ constexpr std::array<std::pair<BonusType, std::string_view>, 2> enum_names(Bonus
 
 struct Bonus {
     static constexpr std::string_view type_name = "Bonus";
-    static void describe_fields(engine::StructFields<Bonus>& f) {
-        f.field("bonusType", &Bonus::bonusType)
-            .field("bonusAmount", &Bonus::bonusAmount)
-            .field("bonusAmountText", &Bonus::bonusAmountText)
-            .field("bonusButton", &Bonus::bonusButton, true);
-    }
+    static void describe_fields(engine::StructFields<Bonus>& f);
 
     BonusType bonusType = BonusType::Cash;
     int bonusAmount = 0;
@@ -35,15 +30,7 @@ struct Bonus {
 class DailyBonus : public engine::Component {
 public:
     static constexpr std::string_view type_name = "DailyBonus";
-    static void describe(engine::ClassBuilder<DailyBonus>& c) {
-        c.field("dailyBonusUIObject", &DailyBonus::dailyBonusUIObject)
-            .field("dailyBonuses", &DailyBonus::dailyBonuses)
-            .field("currentBonus", &DailyBonus::currentBonus)
-            .operation("SetupBonus", &DailyBonus::SetupBonus)
-            .operation("ArrangeCurrentBonus", &DailyBonus::ArrangeCurrentBonus)
-            .operation("GiveBonus", &DailyBonus::GiveBonus)
-            .operation("ResetDailyBonus", &DailyBonus::ResetDailyBonus);
-    }
+    static void describe(engine::ClassBuilder<DailyBonus>& c);
 
     static constexpr engine::Color offered_colour{1, 1, 1, 1};
     static constexpr engine::Color dimmed_colour{0, 0, 0, 0.67f};

@@ -2,6 +2,7 @@
 #include "menus/gun_selection.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 #include "game/scene_lookup.hpp"

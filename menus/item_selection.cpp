@@ -2,6 +2,7 @@
 #include "menus/item_selection.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"

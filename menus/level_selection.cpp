@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/animator.hpp"
 #include "engine/ui/button.hpp"
 #include "game/scene_lookup.hpp"

@@ -2,6 +2,7 @@
 #include "menus/main_menu_buttons_tk.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "game/ad_config_links.hpp"
 #include "game/scene_lookup.hpp"
 #include "game/store_keys.hpp"

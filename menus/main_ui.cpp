@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
+#include "engine/component_fields.hpp"
 #include "game/main_menu_flags.hpp"
 #include "game/scene_lookup.hpp"
 #include "game/store_keys.hpp"

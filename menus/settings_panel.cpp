@@ -2,6 +2,7 @@
 #include "menus/settings_panel.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/text.hpp"
 #include "game/scene_lookup.hpp"
 #include "menus/menu_lookup.hpp"

@@ -7,9 +7,7 @@
 class shown_with_panel : public engine::Component {
 public:
     static constexpr std::string_view type_name = "shown_with_panel";
-    static void describe(engine::ClassBuilder<shown_with_panel>& c) {
-        c.field("panel", &shown_with_panel::panel).field("control", &shown_with_panel::control);
-    }
+    static void describe(engine::ClassBuilder<shown_with_panel>& c);
 
     engine::ObjectRef panel;
     engine::ObjectRef control;

@@ -2,10 +2,18 @@
 #include "platform/gif_player.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/image.hpp"
 #include "platform/image_file.hpp"
 
 namespace platform {
+
+void GifPlayer::describe(engine::ClassBuilder<GifPlayer>& c) {
+    c.field("image", &GifPlayer::image)
+        .field("loop", &GifPlayer::loop)
+        .field("pixels_per_unit", &GifPlayer::pixels_per_unit)
+        .field("decode_pixels_per_frame", &GifPlayer::decode_pixels_per_frame);
+}
 
 GifPlayer::GifPlayer() : alive_(std::make_shared<int>(0)) {}
 

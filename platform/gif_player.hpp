@@ -20,12 +20,7 @@ namespace platform {
 class GifPlayer : public engine::Component {
 public:
     static constexpr std::string_view type_name = "GifPlayer";
-    static void describe(engine::ClassBuilder<GifPlayer>& c) {
-        c.field("image", &GifPlayer::image)
-            .field("loop", &GifPlayer::loop)
-            .field("pixels_per_unit", &GifPlayer::pixels_per_unit)
-            .field("decode_pixels_per_frame", &GifPlayer::decode_pixels_per_frame);
-    }
+    static void describe(engine::ClassBuilder<GifPlayer>& c);
 
     // The object whose Image shows the frames; empty: this object.
     engine::ObjectRef image;

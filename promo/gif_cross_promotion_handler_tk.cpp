@@ -2,12 +2,22 @@
 #include "promo/gif_cross_promotion_handler_tk.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/button.hpp"
 #include "platform/gif_player.hpp"
 #include "platform/store_link.hpp"
 #include "promo/gif_cross_promotion_utils_tk.hpp"
 #include "promo/panel_rotation.hpp"
 #include "promo/promo_config.hpp"
+
+void GifCrossPromotionHandler_TK::describe(engine::ClassBuilder<GifCrossPromotionHandler_TK>& c) {
+    c.field("m_uniGifImage", &GifCrossPromotionHandler_TK::m_uniGifImage)
+        .field("SplashLoadCrossPromotion", &GifCrossPromotionHandler_TK::SplashLoadCrossPromotion)
+        .field("logOn", &GifCrossPromotionHandler_TK::logOn)
+        .field("PromoImage", &GifCrossPromotionHandler_TK::PromoImage)
+        .field("PlayBtn", &GifCrossPromotionHandler_TK::PlayBtn)
+        .operation("LoadGifImage", &GifCrossPromotionHandler_TK::LoadGifImage);
+}
 
 namespace {
 

@@ -23,14 +23,7 @@ class GifPlayer;
 class GifCrossPromotionHandler_TK : public engine::Component {
 public:
     static constexpr std::string_view type_name = "GifCrossPromotionHandler_TK";
-    static void describe(engine::ClassBuilder<GifCrossPromotionHandler_TK>& c) {
-        c.field("m_uniGifImage", &GifCrossPromotionHandler_TK::m_uniGifImage)
-            .field("SplashLoadCrossPromotion", &GifCrossPromotionHandler_TK::SplashLoadCrossPromotion)
-            .field("logOn", &GifCrossPromotionHandler_TK::logOn)
-            .field("PromoImage", &GifCrossPromotionHandler_TK::PromoImage)
-            .field("PlayBtn", &GifCrossPromotionHandler_TK::PlayBtn)
-            .operation("LoadGifImage", &GifCrossPromotionHandler_TK::LoadGifImage);
-    }
+    static void describe(engine::ClassBuilder<GifCrossPromotionHandler_TK>& c);
 
     static constexpr std::string_view KEY_VERSION = promo::KEY_VERSION;
     static constexpr std::string_view KEY_APPLIST = promo::KEY_APPLIST;

@@ -2,12 +2,20 @@
 #include "promo/native_ads_handler.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "platform/store_link.hpp"
 #include "promo/native_ads_utils.hpp"
 #include "promo/panel_rotation.hpp"
 #include "promo/promo_config.hpp"
+
+void NativeAdsHandler::describe(engine::ClassBuilder<NativeAdsHandler>& c) {
+    c.field("SplashLoadCrossPromotion", &NativeAdsHandler::SplashLoadCrossPromotion)
+        .field("logOn", &NativeAdsHandler::logOn)
+        .field("PromoImage", &NativeAdsHandler::PromoImage)
+        .field("PlayBtn", &NativeAdsHandler::PlayBtn);
+}
 
 namespace {
 

@@ -19,12 +19,7 @@
 class NativeAdsHandler : public engine::Component {
 public:
     static constexpr std::string_view type_name = "NativeAdsHandler";
-    static void describe(engine::ClassBuilder<NativeAdsHandler>& c) {
-        c.field("SplashLoadCrossPromotion", &NativeAdsHandler::SplashLoadCrossPromotion)
-            .field("logOn", &NativeAdsHandler::logOn)
-            .field("PromoImage", &NativeAdsHandler::PromoImage)
-            .field("PlayBtn", &NativeAdsHandler::PlayBtn);
-    }
+    static void describe(engine::ClassBuilder<NativeAdsHandler>& c);
 
     static constexpr std::string_view KEY_VERSION = promo::KEY_VERSION;
     static constexpr std::string_view KEY_APPLIST = promo::KEY_APPLIST;

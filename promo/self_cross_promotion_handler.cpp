@@ -2,11 +2,21 @@
 #include "promo/self_cross_promotion_handler.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "platform/store_link.hpp"
 #include "promo/promo_config.hpp"
 #include "promo/self_cross_promo_utils.hpp"
+
+void SelfCrossPromotionHandler::describe(engine::ClassBuilder<SelfCrossPromotionHandler>& c) {
+    c.field("SplashLoadCrossPromotion", &SelfCrossPromotionHandler::SplashLoadCrossPromotion)
+        .field("logOn", &SelfCrossPromotionHandler::logOn)
+        .field("PromoImage", &SelfCrossPromotionHandler::PromoImage)
+        .field("PlayBtn", &SelfCrossPromotionHandler::PlayBtn)
+        .field("OkBtn", &SelfCrossPromotionHandler::OkBtn)
+        .field("PromoWindow", &SelfCrossPromotionHandler::PromoWindow);
+}
 
 namespace {
 

@@ -19,14 +19,7 @@
 class SelfCrossPromotionHandler : public engine::Component {
 public:
     static constexpr std::string_view type_name = "SelfCrossPromotionHandler";
-    static void describe(engine::ClassBuilder<SelfCrossPromotionHandler>& c) {
-        c.field("SplashLoadCrossPromotion", &SelfCrossPromotionHandler::SplashLoadCrossPromotion)
-            .field("logOn", &SelfCrossPromotionHandler::logOn)
-            .field("PromoImage", &SelfCrossPromotionHandler::PromoImage)
-            .field("PlayBtn", &SelfCrossPromotionHandler::PlayBtn)
-            .field("OkBtn", &SelfCrossPromotionHandler::OkBtn)
-            .field("PromoWindow", &SelfCrossPromotionHandler::PromoWindow);
-    }
+    static void describe(engine::ClassBuilder<SelfCrossPromotionHandler>& c);
 
     static constexpr std::string_view KEY_VERSION = promo::KEY_VERSION;
     static constexpr std::string_view KEY_APPLIST = promo::KEY_APPLIST;

@@ -1,9 +1,15 @@
 // The twelve triangles of a NavBox in world space.
 #include "engine/navigation/nav_box.hpp"
 
+#include "engine/component_fields.hpp"
+
 #include <array>
 
 namespace engine {
+
+void NavBox::describe(ClassBuilder<NavBox>& c) {
+    c.field("center", &NavBox::center).field("size", &NavBox::size).field("walkable", &NavBox::walkable);
+}
 
 void NavBox::append_navigation_triangles(NavigationTriangles& out) const {
     const Mat4 to_world = transform().local_to_world();

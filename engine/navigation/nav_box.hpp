@@ -9,9 +9,7 @@ namespace engine {
 class NavBox : public Component, public NavigationGeometrySource {
 public:
     static constexpr std::string_view type_name = "NavBox";
-    static void describe(ClassBuilder<NavBox>& c) {
-        c.field("center", &NavBox::center).field("size", &NavBox::size).field("walkable", &NavBox::walkable);
-    }
+    static void describe(ClassBuilder<NavBox>& c);
 
     // In the object's local space, so the box moves, turns and scales with its object.
     Vec3 center{0, 0, 0};

@@ -2,6 +2,7 @@
 #include "engine/navigation/nav_mesh_agent.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/navigation/nav_mesh_builder.hpp"
 #include "engine/navigation/navigation_registry.hpp"
 
@@ -9,6 +10,17 @@
 #include <cmath>
 
 namespace engine {
+
+void NavMeshAgent::describe(ClassBuilder<NavMeshAgent>& c) {
+    c.field("speed", &NavMeshAgent::speed)
+        .field("angular_speed", &NavMeshAgent::angular_speed)
+        .field("acceleration", &NavMeshAgent::acceleration)
+        .field("stopping_distance", &NavMeshAgent::stopping_distance)
+        .field("radius", &NavMeshAgent::radius)
+        .field("height", &NavMeshAgent::height)
+        .operation("stop", &NavMeshAgent::stop)
+        .operation("resume", &NavMeshAgent::resume);
+}
 
 namespace {
 // Slower than this, the walking direction is too unsteady to turn towards.

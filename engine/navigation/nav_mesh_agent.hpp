@@ -17,16 +17,7 @@ class NavMeshBuilder;
 class NavMeshAgent : public Component {
 public:
     static constexpr std::string_view type_name = "NavMeshAgent";
-    static void describe(ClassBuilder<NavMeshAgent>& c) {
-        c.field("speed", &NavMeshAgent::speed)
-            .field("angular_speed", &NavMeshAgent::angular_speed)
-            .field("acceleration", &NavMeshAgent::acceleration)
-            .field("stopping_distance", &NavMeshAgent::stopping_distance)
-            .field("radius", &NavMeshAgent::radius)
-            .field("height", &NavMeshAgent::height)
-            .operation("stop", &NavMeshAgent::stop)
-            .operation("resume", &NavMeshAgent::resume);
-    }
+    static void describe(ClassBuilder<NavMeshAgent>& c);
 
     float speed = 3.5f;          // metres per second at most
     float angular_speed = 120.0f; // degrees per second of turning to face the way it walks; 0 leaves the rotation alone

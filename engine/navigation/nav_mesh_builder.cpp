@@ -2,6 +2,7 @@
 #include "engine/navigation/nav_mesh_builder.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/navigation/navigation_geometry_source.hpp"
 #include "engine/navigation/navigation_registry.hpp"
@@ -9,6 +10,25 @@
 #include <algorithm>
 
 namespace engine {
+
+void NavMeshBuilder::describe(ClassBuilder<NavMeshBuilder>& c) {
+    c.field("agent_radius", &NavMeshBuilder::agent_radius)
+        .field("agent_height", &NavMeshBuilder::agent_height)
+        .field("max_climb", &NavMeshBuilder::max_climb)
+        .field("max_slope", &NavMeshBuilder::max_slope)
+        .field("cell_size", &NavMeshBuilder::cell_size)
+        .field("cell_height", &NavMeshBuilder::cell_height)
+        .field("bounds_center", &NavMeshBuilder::bounds_center)
+        .field("bounds_size", &NavMeshBuilder::bounds_size)
+        .field("max_agents", &NavMeshBuilder::max_agents)
+        .field("path_requests_per_frame", &NavMeshBuilder::path_requests_per_frame)
+        .field("avoidance", &NavMeshBuilder::avoidance)
+        .field("snap_distance", &NavMeshBuilder::snap_distance)
+        .field("build_on_start", &NavMeshBuilder::build_on_start)
+        .operation("build", &NavMeshBuilder::build)
+        // Bakes before any other start step, so starts can already send agents off.
+        .execution_order(-1000);
+}
 
 NavMeshBuilder::NavMeshBuilder() = default;
 NavMeshBuilder::~NavMeshBuilder() = default;

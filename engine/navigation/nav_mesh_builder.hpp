@@ -16,24 +16,7 @@ class NavMeshAgent;
 class NavMeshBuilder : public Component {
 public:
     static constexpr std::string_view type_name = "NavMeshBuilder";
-    static void describe(ClassBuilder<NavMeshBuilder>& c) {
-        c.field("agent_radius", &NavMeshBuilder::agent_radius)
-            .field("agent_height", &NavMeshBuilder::agent_height)
-            .field("max_climb", &NavMeshBuilder::max_climb)
-            .field("max_slope", &NavMeshBuilder::max_slope)
-            .field("cell_size", &NavMeshBuilder::cell_size)
-            .field("cell_height", &NavMeshBuilder::cell_height)
-            .field("bounds_center", &NavMeshBuilder::bounds_center)
-            .field("bounds_size", &NavMeshBuilder::bounds_size)
-            .field("max_agents", &NavMeshBuilder::max_agents)
-            .field("path_requests_per_frame", &NavMeshBuilder::path_requests_per_frame)
-            .field("avoidance", &NavMeshBuilder::avoidance)
-            .field("snap_distance", &NavMeshBuilder::snap_distance)
-            .field("build_on_start", &NavMeshBuilder::build_on_start)
-            .operation("build", &NavMeshBuilder::build)
-            // Bakes before any other start step, so starts can already send agents off.
-            .execution_order(-1000);
-    }
+    static void describe(ClassBuilder<NavMeshBuilder>& c);
 
     float agent_radius = 0.5f;
     float agent_height = 2.0f;

@@ -1,9 +1,15 @@
 // Box colliders refuse sides that make no box.
 #include "engine/physics/box_collider.hpp"
 
+#include "engine/component_fields.hpp"
+
 #include <stdexcept>
 
 namespace engine {
+
+void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
+    c.field("is_trigger", &BoxCollider::is_trigger).field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+}
 
 void BoxCollider::validate() const {
     if (size.x > 0 && size.y > 0 && size.z > 0) return;

@@ -8,9 +8,7 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     static constexpr std::string_view type_name = "BoxCollider";
-    static void describe(ClassBuilder<BoxCollider>& c) {
-        c.field("is_trigger", &BoxCollider::is_trigger).field("center", &BoxCollider::center).field("size", &BoxCollider::size);
-    }
+    static void describe(ClassBuilder<BoxCollider>& c);
 
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};

@@ -8,13 +8,7 @@ namespace engine {
 class CapsuleCollider : public Collider {
 public:
     static constexpr std::string_view type_name = "CapsuleCollider";
-    static void describe(ClassBuilder<CapsuleCollider>& c) {
-        c.field("is_trigger", &CapsuleCollider::is_trigger)
-            .field("center", &CapsuleCollider::center)
-            .field("radius", &CapsuleCollider::radius)
-            .field("height", &CapsuleCollider::height)
-            .field("direction", &CapsuleCollider::direction);
-    }
+    static void describe(ClassBuilder<CapsuleCollider>& c);
 
     Vec3 center{0, 0, 0};
     float radius = 0.5f;

@@ -9,10 +9,7 @@ namespace engine {
 class ConeTwistJoint : public Joint {
 public:
     static constexpr std::string_view type_name = "ConeTwistJoint";
-    static void describe(ClassBuilder<ConeTwistJoint>& c) {
-        describe_joint(c);
-        c.field("swing_limit", &ConeTwistJoint::swing_limit).field("twist_limit", &ConeTwistJoint::twist_limit);
-    }
+    static void describe(ClassBuilder<ConeTwistJoint>& c);
 
     float swing_limit = 45; // degrees
     float twist_limit = 20; // degrees

@@ -8,10 +8,7 @@ namespace engine {
 class HingeJoint : public Joint {
 public:
     static constexpr std::string_view type_name = "HingeJoint";
-    static void describe(ClassBuilder<HingeJoint>& c) {
-        describe_joint(c);
-        c.field("low_limit", &HingeJoint::low_limit).field("high_limit", &HingeJoint::high_limit);
-    }
+    static void describe(ClassBuilder<HingeJoint>& c);
 
     // Degrees about the axis, right-handed, from the rest pose.
     float low_limit = -45;

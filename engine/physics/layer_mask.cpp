@@ -1,6 +1,7 @@
 // Reading layers and layer masks from scene files.
 #include "engine/physics/layer_mask.hpp"
 
+#include "engine/field_codec.hpp"
 #include "engine/layers.hpp"
 
 namespace engine {

@@ -1,10 +1,11 @@
 // A set of layers for physics queries: one bit per layer, so layer 13 alone is mask 8192.
 #pragma once
 
-#include "engine/field_codec.hpp"
+#include "engine/field_codec_fwd.hpp"
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 namespace engine {
 

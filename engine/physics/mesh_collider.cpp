@@ -1,9 +1,18 @@
 // Mesh colliders: a named procedural mesh or inline triangles, checked before they join.
 #include "engine/physics/mesh_collider.hpp"
 
+#include "engine/component_fields.hpp"
+
 #include <stdexcept>
 
 namespace engine {
+
+void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
+    c.field("is_trigger", &MeshCollider::is_trigger)
+        .field("mesh", &MeshCollider::mesh)
+        .field("vertices", &MeshCollider::vertices)
+        .field("indices", &MeshCollider::indices);
+}
 
 ColliderShape MeshCollider::shape() const {
     ColliderShape s;

@@ -9,12 +9,7 @@ namespace engine {
 class MeshCollider : public Collider {
 public:
     static constexpr std::string_view type_name = "MeshCollider";
-    static void describe(ClassBuilder<MeshCollider>& c) {
-        c.field("is_trigger", &MeshCollider::is_trigger)
-            .field("mesh", &MeshCollider::mesh)
-            .field("vertices", &MeshCollider::vertices)
-            .field("indices", &MeshCollider::indices);
-    }
+    static void describe(ClassBuilder<MeshCollider>& c);
 
     // A procedural mesh's name; empty uses vertices and indices.
     std::string mesh;

@@ -2,9 +2,18 @@
 #include "engine/physics/rigidbody.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/physics/bullet_world.hpp"
 
 namespace engine {
+
+void Rigidbody::describe(ClassBuilder<Rigidbody>& c) {
+    c.field("mass", &Rigidbody::mass)
+        .field("drag", &Rigidbody::drag)
+        .field("angular_drag", &Rigidbody::angular_drag)
+        .field("use_gravity", &Rigidbody::use_gravity)
+        .field("is_kinematic", &Rigidbody::is_kinematic);
+}
 
 void Rigidbody::on_enable() { app().physics_world().backend().join(*this); }
 

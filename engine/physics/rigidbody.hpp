@@ -21,13 +21,7 @@ enum class ForceMode { force, acceleration, impulse, velocity_change };
 class Rigidbody : public Component {
 public:
     static constexpr std::string_view type_name = "Rigidbody";
-    static void describe(ClassBuilder<Rigidbody>& c) {
-        c.field("mass", &Rigidbody::mass)
-            .field("drag", &Rigidbody::drag)
-            .field("angular_drag", &Rigidbody::angular_drag)
-            .field("use_gravity", &Rigidbody::use_gravity)
-            .field("is_kinematic", &Rigidbody::is_kinematic);
-    }
+    static void describe(ClassBuilder<Rigidbody>& c);
 
     // Changes to these take effect at the next physics step.
     float mass = 1;

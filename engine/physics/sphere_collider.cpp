@@ -1,9 +1,15 @@
 // Sphere colliders refuse a radius that makes no ball.
 #include "engine/physics/sphere_collider.hpp"
 
+#include "engine/component_fields.hpp"
+
 #include <stdexcept>
 
 namespace engine {
+
+void SphereCollider::describe(ClassBuilder<SphereCollider>& c) {
+    c.field("is_trigger", &SphereCollider::is_trigger).field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
+}
 
 void SphereCollider::validate() const {
     if (radius > 0) return;

@@ -8,11 +8,7 @@ namespace engine {
 class SphereCollider : public Collider {
 public:
     static constexpr std::string_view type_name = "SphereCollider";
-    static void describe(ClassBuilder<SphereCollider>& c) {
-        c.field("is_trigger", &SphereCollider::is_trigger)
-            .field("center", &SphereCollider::center)
-            .field("radius", &SphereCollider::radius);
-    }
+    static void describe(ClassBuilder<SphereCollider>& c);
 
     Vec3 center{0, 0, 0};
     float radius = 0.5f;

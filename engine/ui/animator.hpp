@@ -10,7 +10,7 @@ namespace engine {
 class Animator : public Component {
 public:
     static constexpr std::string_view type_name = "Animator";
-    static void describe(ClassBuilder<Animator>& c) { c.field("controller", &Animator::controller).field("state", &Animator::state); }
+    static void describe(ClassBuilder<Animator>& c);
 
     std::string controller; // which animation set this animator plays (the renderer's business)
     std::string state;      // the state playing now

@@ -2,10 +2,15 @@
 #include "engine/ui/button.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/world.hpp"
 
 namespace engine {
+
+void Button::describe(ClassBuilder<Button>& c) {
+    c.field("interactable", &Button::interactable).field("on_click", &Button::on_click).field("color", &Button::color);
+}
 
 void ClickBinding::describe_fields(StructFields<ClickBinding>& f) {
     f.field("target", &ClickBinding::target, true)

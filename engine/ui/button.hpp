@@ -27,9 +27,7 @@ struct ClickBinding {
 class Button : public Component {
 public:
     static constexpr std::string_view type_name = "Button";
-    static void describe(ClassBuilder<Button>& c) {
-        c.field("interactable", &Button::interactable).field("on_click", &Button::on_click).field("color", &Button::color);
-    }
+    static void describe(ClassBuilder<Button>& c);
 
     bool interactable = true;
     std::vector<ClickBinding> on_click;

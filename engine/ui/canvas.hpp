@@ -8,7 +8,7 @@ namespace engine {
 class Canvas : public Component {
 public:
     static constexpr std::string_view type_name = "Canvas";
-    static void describe(ClassBuilder<Canvas>& c) { c.field("sort_order", &Canvas::sort_order); }
+    static void describe(ClassBuilder<Canvas>& c);
 
     int sort_order = 0;
 };

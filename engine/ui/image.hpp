@@ -13,13 +13,7 @@ namespace engine {
 class Image : public Component {
 public:
     static constexpr std::string_view type_name = "Image";
-    static void describe(ClassBuilder<Image>& c) {
-        c.field("sprite", &Image::sprite)
-            .field("color", &Image::color)
-            .field("filled", &Image::filled)
-            .field("fill_amount", &Image::fill_amount)
-            .field("blocks_pointer", &Image::blocks_pointer);
-    }
+    static void describe(ClassBuilder<Image>& c);
 
     SpriteName sprite;
     // A picture made at run time (a downloaded image, a GIF frame); drawn instead of `sprite` when set.

@@ -1,6 +1,7 @@
 // Which of the modal panels on screen is on top.
 #include "engine/ui/modal.hpp"
 
+#include "engine/component_fields.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/world.hpp"
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace engine {
+
+void Modal::describe(ClassBuilder<Modal>& c) { c.field("priority", &Modal::priority); }
 
 namespace {
 

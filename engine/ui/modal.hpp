@@ -13,7 +13,7 @@ class World;
 class Modal : public Component {
 public:
     static constexpr std::string_view type_name = "Modal";
-    static void describe(ClassBuilder<Modal>& c) { c.field("priority", &Modal::priority); }
+    static void describe(ClassBuilder<Modal>& c);
 
     int priority = 0;
 };

@@ -23,14 +23,7 @@ constexpr std::array<std::pair<TextAlign, std::string_view>, 3> enum_names(TextA
 class RectTransform : public Component {
 public:
     static constexpr std::string_view type_name = "RectTransform";
-    static void describe(ClassBuilder<RectTransform>& c) {
-        c.field("anchor_min", &RectTransform::anchor_min)
-            .field("anchor_max", &RectTransform::anchor_max)
-            .field("pivot", &RectTransform::pivot)
-            .field("offset", &RectTransform::offset)
-            .field("size", &RectTransform::size)
-            .field("text_align", &RectTransform::text_align);
-    }
+    static void describe(ClassBuilder<RectTransform>& c);
 
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};

@@ -1,6 +1,8 @@
 // The sprite names the game draws, and reading them from scene files.
 #include "engine/ui/sprite_name.hpp"
 
+#include "engine/field_codec.hpp"
+
 #include <algorithm>
 
 namespace engine {

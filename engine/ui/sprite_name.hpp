@@ -3,7 +3,7 @@
 // scene reader and the checker know them without a renderer.
 #pragma once
 
-#include "engine/field_codec.hpp"
+#include "engine/field_codec_fwd.hpp"
 
 #include <span>
 #include <string>

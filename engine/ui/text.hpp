@@ -8,9 +8,7 @@ namespace engine {
 class Text : public Component {
 public:
     static constexpr std::string_view type_name = "Text";
-    static void describe(ClassBuilder<Text>& c) {
-        c.field("text", &Text::text).field("font_size", &Text::font_size).field("color", &Text::color);
-    }
+    static void describe(ClassBuilder<Text>& c);
 
     std::string text;
     int font_size = 24;

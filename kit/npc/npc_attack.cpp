@@ -2,6 +2,7 @@
 #include "kit/npc/npc_attack.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/particle_system.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"

@@ -2,6 +2,7 @@
 #include "kit/npc/npc_spawner.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "kit/npc/ai.hpp"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Dead-body removal.
 #include "kit/npc/remove_body.hpp"
 
+#include "engine/component_fields.hpp"
 #include "engine/world.hpp"
 
 namespace kit {

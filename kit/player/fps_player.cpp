@@ -3,6 +3,7 @@
 
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
+#include "engine/component_fields.hpp"
 #include "kit/player/fps_walker.hpp"
 #include "kit/player/screen_fade.hpp"
 #include "kit/weapons/live_instance.hpp"

@@ -2,6 +2,7 @@
 #include "kit/player/fps_walker.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/physics.hpp"
 

@@ -2,6 +2,7 @@
 #include "kit/player/player_hud.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"

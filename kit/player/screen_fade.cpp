@@ -2,10 +2,13 @@
 #include "kit/player/screen_fade.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 
 #include <algorithm>
 
 namespace kit {
+
+void ScreenFade::describe(engine::ClassBuilder<ScreenFade>& c) { c.field("alpha", &ScreenFade::alpha); }
 
 void ScreenFade::fade_to(float target, float seconds) {
     target = std::clamp(target, 0.0f, 1.0f);

@@ -9,7 +9,7 @@ namespace kit {
 class ScreenFade : public engine::Component {
 public:
     static constexpr std::string_view type_name = "ScreenFade";
-    static void describe(engine::ClassBuilder<ScreenFade>& c) { c.field("alpha", &ScreenFade::alpha); }
+    static void describe(engine::ClassBuilder<ScreenFade>& c);
 
     float alpha = 0;
 

@@ -2,6 +2,7 @@
 #include "kit/weapons/explosion.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"

@@ -2,11 +2,16 @@
 #include "kit/weapons/object_pool.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "kit/weapons/live_instance.hpp"
 
 #include <algorithm>
 
 namespace kit {
+
+void PoolPreload::describe_fields(engine::StructFields<PoolPreload>& f) {
+    f.field("template", &PoolPreload::template_name, true).field("count", &PoolPreload::count);
+}
 
 void ObjectPool::describe(engine::ClassBuilder<ObjectPool>& c) { c.field("preload", &ObjectPool::preload); }
 

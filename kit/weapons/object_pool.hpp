@@ -13,9 +13,7 @@ namespace kit {
 
 struct PoolPreload {
     static constexpr std::string_view type_name = "PoolPreload";
-    static void describe_fields(engine::StructFields<PoolPreload>& f) {
-        f.field("template", &PoolPreload::template_name, true).field("count", &PoolPreload::count);
-    }
+    static void describe_fields(engine::StructFields<PoolPreload>& f);
     std::string template_name;
     int count = 0;
 };

@@ -2,6 +2,7 @@
 #include "kit/weapons/player_weapons.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "kit/weapon_behavior.hpp"
 
 namespace kit {

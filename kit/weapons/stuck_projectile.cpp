@@ -2,6 +2,7 @@
 #include "kit/weapons/stuck_projectile.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "kit/player/fps_player.hpp"

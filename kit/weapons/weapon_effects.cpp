@@ -2,12 +2,25 @@
 #include "kit/weapons/weapon_effects.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/particle_system.hpp"
 #include "kit/weapons/live_instance.hpp"
 #include "kit/weapons/object_pool.hpp"
 #include "kit/weapons/positional_sound.hpp"
 
 namespace kit {
+
+void WeaponEffect::describe_fields(engine::StructFields<WeaponEffect>& f) {
+    f.field("name", &WeaponEffect::name, true)
+        .field("template", &WeaponEffect::template_name)
+        .field("clip", &WeaponEffect::clip)
+        .field("volume", &WeaponEffect::volume)
+        .field("lifetime", &WeaponEffect::lifetime);
+}
+
+void SurfaceEffect::describe_fields(engine::StructFields<SurfaceEffect>& f) {
+    f.field("tag", &SurfaceEffect::tag, true).field("effect", &SurfaceEffect::effect, true);
+}
 
 namespace {
 void play_particles(engine::Object& object) {

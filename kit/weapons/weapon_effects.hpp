@@ -12,13 +12,7 @@ namespace kit {
 
 struct WeaponEffect {
     static constexpr std::string_view type_name = "WeaponEffect";
-    static void describe_fields(engine::StructFields<WeaponEffect>& f) {
-        f.field("name", &WeaponEffect::name, true)
-            .field("template", &WeaponEffect::template_name)
-            .field("clip", &WeaponEffect::clip)
-            .field("volume", &WeaponEffect::volume)
-            .field("lifetime", &WeaponEffect::lifetime);
-    }
+    static void describe_fields(engine::StructFields<WeaponEffect>& f);
     std::string name;
     std::string template_name; // may be empty: a sound only
     std::string clip;          // may be empty: a sight only
@@ -28,9 +22,7 @@ struct WeaponEffect {
 
 struct SurfaceEffect {
     static constexpr std::string_view type_name = "SurfaceEffect";
-    static void describe_fields(engine::StructFields<SurfaceEffect>& f) {
-        f.field("tag", &SurfaceEffect::tag, true).field("effect", &SurfaceEffect::effect, true);
-    }
+    static void describe_fields(engine::StructFields<SurfaceEffect>& f);
     std::string tag;
     std::string effect;
 };

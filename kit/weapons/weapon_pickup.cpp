@@ -2,6 +2,7 @@
 #include "kit/weapons/weapon_pickup.hpp"
 
 #include "engine/application.hpp"
+#include "engine/component_fields.hpp"
 #include "engine/physics/collider.hpp"
 #include "kit/weapons/player_weapons.hpp"
 #include "kit/weapons/positional_sound.hpp"

@@ -2,6 +2,7 @@
 // navigation reads.
 #include "physics_scene.hpp"
 
+#include "engine/field_codec.hpp"
 #include "engine/physics/mesh_collider.hpp"
 
 using engine::LayerMask;

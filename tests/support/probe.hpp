@@ -18,9 +18,7 @@ inline std::vector<std::string>& probe_log() {
 class Probe : public engine::Component {
 public:
     static constexpr std::string_view type_name = "Probe";
-    static void describe(engine::ClassBuilder<Probe>& c) {
-        c.field("label", &Probe::label).operation("ping", &Probe::ping).operation("say", &Probe::say);
-    }
+    static void describe(engine::ClassBuilder<Probe>& c);
 
     std::string label;
 
