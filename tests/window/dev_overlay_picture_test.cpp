@@ -66,8 +66,17 @@ TEST_P(DevOverlayPicture, F3OpensItsWindowsAndClosesThemAndInAMissionDrawsTheVie
 
     test::VirtualDisplay display(*xvfb);
     display.use_for_children();
-    std::vector<std::string> arguments{"window", "--width", "1280", "--height", "720", "--remote", "showAds=false",
-                                       "--data-dir", (folder / "data").string(), "--script", (folder / "script.txt").string()};
+    std::vector<std::string> arguments{"window",
+                                       "--width",
+                                       "1280",
+                                       "--height",
+                                       "720",
+                                       "--remote",
+                                       "showAds=false",
+                                       "--data-dir",
+                                       (folder / "data").string(),
+                                       "--script",
+                                       (folder / "script.txt").string()};
     if (gles) arguments.push_back("--gles");
     const auto result = test::run_runner(arguments);
     ASSERT_EQ(result.status, 0) << result.out << result.err;

@@ -32,9 +32,12 @@ std::vector<Vec3> ring(const Vec3& centre, const Vec3& u, const Vec3& v, float r
 
 Vec3 axis_vector(engine::Axis axis) {
     switch (axis) {
-    case engine::Axis::x: return {1, 0, 0};
-    case engine::Axis::y: return {0, 1, 0};
-    case engine::Axis::z: return {0, 0, 1};
+    case engine::Axis::x:
+        return {1, 0, 0};
+    case engine::Axis::y:
+        return {0, 1, 0};
+    case engine::Axis::z:
+        return {0, 0, 1};
     }
     return {0, 1, 0};
 }
@@ -104,13 +107,22 @@ void mesh(Outline& out, const engine::ColliderShape& shape) {
 
 } // namespace
 
-void add_collider_outline(DebugLines& lines, const engine::ColliderShape& shape, const engine::Mat4& local_to_world, const engine::Vec4& colour) {
+void add_collider_outline(DebugLines& lines, const engine::ColliderShape& shape, const engine::Mat4& local_to_world,
+                          const engine::Vec4& colour) {
     Outline out(lines, local_to_world, colour);
     switch (shape.kind) {
-    case engine::ColliderShape::Kind::box: box(out, shape); break;
-    case engine::ColliderShape::Kind::sphere: sphere(out, shape); break;
-    case engine::ColliderShape::Kind::capsule: capsule(out, shape); break;
-    case engine::ColliderShape::Kind::mesh: mesh(out, shape); break;
+    case engine::ColliderShape::Kind::box:
+        box(out, shape);
+        break;
+    case engine::ColliderShape::Kind::sphere:
+        sphere(out, shape);
+        break;
+    case engine::ColliderShape::Kind::capsule:
+        capsule(out, shape);
+        break;
+    case engine::ColliderShape::Kind::mesh:
+        mesh(out, shape);
+        break;
     }
 }
 

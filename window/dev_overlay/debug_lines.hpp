@@ -43,7 +43,8 @@ inline constexpr engine::Vec4 agent_path{1.0f, 0.3f, 1.0f, 1};
 } // namespace debug_colours
 
 // The outline of a collider's shape placed by `local_to_world` (its object's transform).
-void add_collider_outline(DebugLines& lines, const engine::ColliderShape& shape, const engine::Mat4& local_to_world, const engine::Vec4& colour);
+void add_collider_outline(DebugLines& lines, const engine::ColliderShape& shape, const engine::Mat4& local_to_world,
+                          const engine::Vec4& colour);
 
 // Every collider in the physics world, solid ones and triggers in their colours.
 void gather_colliders(engine::Application& app, DebugLines& lines);

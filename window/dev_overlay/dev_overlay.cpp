@@ -33,8 +33,10 @@ bool is_pointer(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL: return true;
-    default: return false;
+    case SDL_MOUSEWHEEL:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -95,8 +97,8 @@ void DevOverlay::draw_windows(engine::Application& app, const RenderStats& stats
     const int draw_calls = stats.draw_calls >= last_draw_calls_ ? stats.draw_calls - last_draw_calls_ : stats.draw_calls;
     last_draw_calls_ = stats.draw_calls;
     if (last_frame_)
-        history_.add({static_cast<float>(std::chrono::duration<double, std::milli>(now - *last_frame_).count()), static_cast<float>(simulation_ms_),
-                      static_cast<float>(scene_ms), static_cast<float>(ui_ms), draw_calls});
+        history_.add({static_cast<float>(std::chrono::duration<double, std::milli>(now - *last_frame_).count()),
+                      static_cast<float>(simulation_ms_), static_cast<float>(scene_ms), static_cast<float>(ui_ms), draw_calls});
     last_frame_ = now;
     simulation_ms_ = 0;
 
@@ -119,13 +121,14 @@ void DevOverlay::show_frame_window() {
         const FrameSample mean = history_.mean();
         char caption[64];
         std::snprintf(caption, sizeof caption, "%.2f ms mean, %.2f slowest", mean.frame_ms, history_.slowest_ms());
-        ImGui::PlotLines("##frame times", history_.frame_ms(), static_cast<int>(history_.size()), static_cast<int>(history_.oldest()), caption, 0,
-                         std::max(33.4f, history_.slowest_ms()), ImVec2(ImGui::GetContentRegionAvail().x, 80));
+        ImGui::PlotLines("##frame times", history_.frame_ms(), static_cast<int>(history_.size()), static_cast<int>(history_.oldest()),
+                         caption, 0, std::max(33.4f, history_.slowest_ms()), ImVec2(ImGui::GetContentRegionAvail().x, 80));
         ImGui::Text("of a frame, on the CPU (ms, mean of %zu):", history_.size());
         ImGui::BulletText("simulation %.2f", mean.simulation_ms);
         ImGui::BulletText("3D pass %.2f", mean.scene_ms);
         ImGui::BulletText("UI pass %.2f", mean.ui_ms);
-        ImGui::BulletText("the rest (presenting, waiting) %.2f", std::max(0.0f, mean.frame_ms - mean.simulation_ms - mean.scene_ms - mean.ui_ms));
+        ImGui::BulletText("the rest (presenting, waiting) %.2f",
+                          std::max(0.0f, mean.frame_ms - mean.simulation_ms - mean.scene_ms - mean.ui_ms));
         ImGui::Text("draw calls per frame: %d", mean.draw_calls);
         ImGui::Separator();
         ImGui::Checkbox("colliders (green) and triggers (amber)", &views_.colliders);
