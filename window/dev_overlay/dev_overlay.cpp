@@ -60,6 +60,8 @@ void DevOverlay::start_imgui() {
     // Where the windows were is not worth a file in the player's folder.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The game decides when the pointer shows (hidden while it looks around in a mission).
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_, SDL_GL_GetCurrentContext());
     ImGui_ImplOpenGL3_Init(gl_api() == GlApi::es ? "#version 300 es" : "#version 330 core");
@@ -77,7 +79,9 @@ bool DevOverlay::handle(const SDL_Event& event) {
     if (!open_) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
     const ImGuiIO& io = ImGui::GetIO();
-    return (is_pointer(event) && io.WantCaptureMouse) || (is_keyboard(event) && io.WantCaptureKeyboard);
+    // A locked pointer looks around in a mission wherever ImGui thinks it is; Tab frees it for the overlay.
+    const bool pointer_locked = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    return (is_pointer(event) && io.WantCaptureMouse && !pointer_locked) || (is_keyboard(event) && io.WantCaptureKeyboard);
 }
 
 void DevOverlay::draw_lines(engine::Application& app, const std::optional<CameraPose>& camera, int width, int height, float field_of_view) {
