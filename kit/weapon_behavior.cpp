@@ -11,6 +11,7 @@
 #include "kit/weapons/aim.hpp"
 #include "kit/weapons/object_pool.hpp"
 #include "kit/weapons/positional_sound.hpp"
+#include "kit/weapons/shot_trail.hpp"
 #include "kit/weapons/strike.hpp"
 #include "kit/weapons/stuck_projectile.hpp"
 #include "kit/weapons/weapon_effects.hpp"
@@ -102,6 +103,7 @@ bool WeaponBehavior::fire() {
 
 void WeaponBehavior::shoot_ray(const engine::Vec3& origin, const engine::Vec3& direction) {
     const auto hit = first_hit_apart_from(app().physics_world(), shooter(), origin, direction, range, hitMask);
+    ShotTrail::of(app()).add({origin, hit ? hit->point : origin + direction * range, hit.has_value()});
     if (!hit) return;
     Hit blow{.damage = damage,
              .direction = direction,

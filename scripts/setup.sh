@@ -8,7 +8,7 @@ packages=(
   libbullet-dev librecast-dev
   libcurl4-openssl-dev libspng-dev libturbojpeg0-dev libgif-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libgl-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libgl-dev libstb-dev libimgui-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri strace
   clang-format file
   python3-matplotlib

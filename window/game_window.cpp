@@ -8,6 +8,7 @@
 #include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/url_opener.hpp"
 #include "window/audio/sdl_audio_backend.hpp"
+#include "window/dev_overlay/dev_overlay.hpp"
 #include "window/frame_readback.hpp"
 #include "window/gl.hpp"
 #include "window/mission_controls.hpp"
@@ -66,6 +67,7 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
     if (const std::optional<menus::WindowSize> room = window_->room()) menus::set_window_room(*app_, *room);
     audio_ = std::make_unique<SdlAudioBackend>();
     renderer_ = std::make_unique<SceneRenderer>();
+    overlay_ = std::make_unique<DevOverlay>(window_->handle());
     ui_ = std::make_unique<UiRenderer>(options_.font_file);
     pads_ = std::make_unique<GamePads>();
     // The player closes ads here; only headless runs let them close by themselves.
@@ -115,6 +117,7 @@ bool GameWindow::poll_events() {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (overlay_->handle(event)) continue;
         switch (event.type) {
         case SDL_QUIT: open = false; break;
         case SDL_WINDOWEVENT: handle_window_event(event); break;
@@ -242,6 +245,21 @@ void GameWindow::send_finger(FingerChange change, std::int64_t finger, engine::V
     SDL_PushEvent(&event);
 }
 
+void GameWindow::send_key(const std::string& name) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) return;
+    SDL_Event event{};
+    event.key.timestamp = SDL_GetTicks();
+    event.key.windowID = SDL_GetWindowID(window_->handle());
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    for (const auto& [type, state] : {std::pair{SDL_KEYDOWN, SDL_PRESSED}, std::pair{SDL_KEYUP, SDL_RELEASED}}) {
+        event.type = type;
+        event.key.state = static_cast<Uint8>(state);
+        SDL_PushEvent(&event);
+    }
+}
+
 void GameWindow::pointer_down(float x, float y) {
     if (mouse_look_) {
         input_.key(DeviceKey::mouse_left, true);
@@ -289,7 +307,13 @@ void GameWindow::step(double seconds) {
         if (w > 0 && h > 0) hud->set_view(field_of_view_, h / engine::canvas_scale(w, h));
     }
     ad_hold_.update(*app_);
-    app_->frame(seconds);
+    if (overlay_->is_open()) {
+        const auto begin = std::chrono::steady_clock::now();
+        app_->frame(seconds);
+        overlay_->add_simulation_ms(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    } else {
+        app_->frame(seconds);
+    }
     frames_.push(collector_.collect(*app_));
     update_mouse_mode();
 }
@@ -320,15 +344,17 @@ void GameWindow::render(float alpha) {
     const auto begin = std::chrono::steady_clock::now();
     const double shadow_before = renderer_->stats().shadow_ms;
     renderer_->draw(list, width, height, field_of_view_);
+    overlay_->draw_lines(*app_, list.camera, width, height, field_of_view_);
     if (profiling_) glFinish();
     const auto scene_done = std::chrono::steady_clock::now();
     ui_->draw(*app_, width, height);
     renderer_->draw_fade(list.fade);
-    if (profiling_) {
-        glFinish();
+    if (profiling_ || overlay_->is_open()) {
+        if (profiling_) glFinish();
         using ms = std::chrono::duration<double, std::milli>;
         const double shadow = renderer_->stats().shadow_ms - shadow_before;
         pass_times_ = {shadow, ms(scene_done - begin).count() - shadow, ms(std::chrono::steady_clock::now() - scene_done).count()};
+        overlay_->draw_windows(*app_, renderer_->stats(), pass_times_.shadow_ms + pass_times_.scene_ms, pass_times_.ui_ms);
     }
     if (list.camera) audio_->set_listener(list.camera->position, list.camera->rotation);
     app_->audio().poll();

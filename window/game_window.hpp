@@ -34,6 +34,7 @@ class DesktopUrlOpener;
 
 namespace window {
 
+class DevOverlay;
 class GamePads;
 class SdlAudioBackend;
 class UiRenderer;
@@ -73,6 +74,8 @@ public:
     // next poll as the touch screen would put it.
     enum class FingerChange { down, move, up };
     void send_finger(FingerChange change, std::int64_t finger, engine::Vec2 at, engine::Vec2 travel = {0, 0});
+    // A key of the keyboard by its SDL name ("F3"), pressed and let go through the window's events.
+    void send_key(const std::string& name);
     // The UI button a press by name would reach (as the runner finds it), or nullptr.
     engine::Object* pressable(const std::string& name) const;
     // Where a visible UI object is in the last drawn frame: left, top, width, height in pixels.
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlAudioBackend> audio_;
     std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<DevOverlay> overlay_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<GamePads> pads_;
     SceneCollector collector_;

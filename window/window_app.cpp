@@ -133,6 +133,7 @@ private:
             game_.input().key(action.key, true);
             game_.input().key(action.key, false);
             break;
+        case ScriptAction::Kind::window_key: game_.send_key(action.name); break;
         case ScriptAction::Kind::key_down: game_.input().key(action.key, true); break;
         case ScriptAction::Kind::key_up: game_.input().key(action.key, false); break;
         case ScriptAction::Kind::look: game_.input().mouse_moved(action.x, action.y); break;

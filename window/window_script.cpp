@@ -81,7 +81,13 @@ ScriptAction parse_line(std::string_view line, const std::string& where) {
         action.kind = ScriptAction::Kind::wheel;
         action.x = number(0);
     } else if (verb == "key" || verb == "key-down" || verb == "key-up") {
-        need(1, "a key name (w, a, s, d, e, r, q, space, shift, tab, escape, mouse_left, mouse_right)");
+        need(1, "a key name (w, a, s, d, e, r, q, space, shift, tab, escape, mouse_left, mouse_right, f3)");
+        // F3 is the window's own, for the developer overlay: it goes through the window's events.
+        if (words[3] == "f3" && verb == "key") {
+            action.kind = ScriptAction::Kind::window_key;
+            action.name = "F3";
+            return action;
+        }
         const std::optional<DeviceKey> key = device_key_named(words[3]);
         if (!key) throw fail("there is no key named \"" + words[3] + "\"");
         action.kind = verb == "key" ? ScriptAction::Kind::key : verb == "key-down" ? ScriptAction::Kind::key_down : ScriptAction::Kind::key_up;

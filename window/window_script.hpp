@@ -8,6 +8,7 @@
 //   at 6.5 tap-on fire_btn     the same at the middle of a visible button
 //   at 8 rect t_soldierText    prints "rect NAME LEFT TOP WIDTH HEIGHT", where a UI object is on screen
 //   at 7 key escape            a key tapped (key-down / key-up hold and let go)
+//   at 7 key f3                the developer overlay's key, tapped through the window's events
 //   at 7 look 120 -30          mouse travel in pixels
 //   at 9 screenshot out.png    the next drawn frame as a PNG ("... out.png 640 360": shrunk to that size)
 //   at 8 finger-down 2 900 300 a finger (by number) touching the screen at frame pixels, as a
@@ -47,6 +48,7 @@ struct ScriptAction {
         key,
         key_down,
         key_up,
+        window_key,
         look,
         wheel,
         finger_down,
@@ -60,7 +62,7 @@ struct ScriptAction {
     };
     double at = 0;
     Kind kind = Kind::quit;
-    std::string name;            // press, click-on, tap-on, rect, finger-down-on, finger-tap-on: the object
+    std::string name;            // press, click-on, tap-on, rect, finger-down-on, finger-tap-on: the object; window_key: the key
     int finger = 0;              // finger-down, finger-down-on, finger-move, finger-up
     DeviceKey key = DeviceKey::w; // key, key-down, key-up
     float x = 0, y = 0;          // click, tap, finger-down: frame pixels; look, finger-move: travel; wheel: x notches; screenshot: size (0: the frame's)

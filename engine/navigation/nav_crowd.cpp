@@ -300,6 +300,14 @@ float NavCrowd::remaining_distance(int slot) const {
     return d + dtVdist(&straight[(points - 1) * 3], end);
 }
 
+std::vector<Vec3> NavCrowd::corners(int slot) const {
+    const dtCrowdAgent& ag = impl_->agent_at(slot);
+    std::vector<Vec3> points;
+    for (int i = 0; i < ag.ncorners; ++i)
+        points.push_back(from_detour(&ag.cornerVerts[i * 3]));
+    return points;
+}
+
 std::vector<NavMeshAgent*> NavCrowd::agents() const {
     std::vector<NavMeshAgent*> out;
     for (const auto& m : impl_->members)

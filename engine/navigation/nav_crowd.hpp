@@ -53,6 +53,8 @@ public:
     bool has_path(int slot) const;
     bool path_pending(int slot) const;
     float remaining_distance(int slot) const;
+    // The next corners of the agent's path as the crowd steers along it, nearest first.
+    std::vector<Vec3> corners(int slot) const;
     std::vector<NavMeshAgent*> agents() const;
 
     // Plans the paths that are due, moves every agent by `seconds` and writes their transforms.

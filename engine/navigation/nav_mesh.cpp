@@ -197,4 +197,25 @@ std::optional<NavPoint> NavMesh::nearest_point(const Vec3& position, const Vec3&
 
 int NavMesh::polygon_count() const { return impl_->polygon_count; }
 
+std::vector<Vec3> NavMesh::polygon_edges() const {
+    std::vector<Vec3> edges;
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            for (int j = 0; j < poly.vertCount; ++j) {
+                // An inner edge is shared by two polygons: the one with the lower index draws it.
+                const unsigned short neighbour = poly.neis[j];
+                if (neighbour != 0 && !(neighbour & DT_EXT_LINK) && neighbour - 1 < p) continue;
+                edges.push_back(from_detour(&tile->verts[poly.verts[j] * 3]));
+                edges.push_back(from_detour(&tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3]));
+            }
+        }
+    }
+    return edges;
+}
+
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +45,8 @@ public:
     // The closest point on the mesh inside the box of `half_extents` around `position`.
     std::optional<NavPoint> nearest_point(const Vec3& position, const Vec3& half_extents) const;
     int polygon_count() const;
+    // Every polygon edge once, as pairs of points (a segment per two), for drawing the mesh.
+    std::vector<Vec3> polygon_edges() const;
 
     Impl& impl() { return *impl_; }
     const Impl& impl() const { return *impl_; }

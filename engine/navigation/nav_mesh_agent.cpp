@@ -70,6 +70,7 @@ float NavMeshAgent::remaining_distance() const { return mesh_ ? mesh_->crowd().r
 Vec3 NavMeshAgent::velocity() const { return mesh_ ? mesh_->crowd().velocity(slot_) : Vec3(0, 0, 0); }
 bool NavMeshAgent::has_path() const { return mesh_ && mesh_->crowd().has_path(slot_); }
 bool NavMeshAgent::path_pending() const { return mesh_ && mesh_->crowd().path_pending(slot_); }
+std::vector<Vec3> NavMeshAgent::path_corners() const { return mesh_ ? mesh_->crowd().corners(slot_) : std::vector<Vec3>{}; }
 
 void NavMeshAgent::on_enable() { NavigationRegistry::of(app()).join(*this); }
 

@@ -9,6 +9,8 @@
 
 #include "engine/object.hpp"
 
+#include <vector>
+
 namespace engine {
 
 class NavCrowd;
@@ -54,6 +56,8 @@ public:
     bool has_path() const;
     // A destination waiting for its path search.
     bool path_pending() const;
+    // The next corners of its path, nearest first; empty off a mesh.
+    std::vector<Vec3> path_corners() const;
 
     void on_enable() override;
     void on_disable() override;

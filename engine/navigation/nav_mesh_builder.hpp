@@ -61,6 +61,8 @@ public:
     std::vector<NavMeshAgent*> release_all();
     std::optional<NavPoint> snap(const Vec3& position) const;
     NavCrowd& crowd() { return *crowd_; }
+    // The baked mesh, nullptr before the first build.
+    const NavMesh* mesh() const { return mesh_.get(); }
 
 private:
     NavMeshSettings settings() const;

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -103,6 +106,38 @@ TEST_F(Navigation, AgentGoesRoundTheWallThroughTheGapAndArrivesWithinStoppingDis
     EXPECT_GT(flat_distance(agent, {0, 0, 6}), 0.3f) << "it stops at its stopping distance, not on the spot";
     EXPECT_LE(agent.remaining_distance(), 0.6f);
     EXPECT_LT(glm::length(agent.velocity()), 1e-3f);
+}
+
+// What a developer's view draws of navigation: each polygon edge once, none through the wall,
+// and an agent's corners leading through the gap.
+TEST_F(Navigation, TheMeshEdgesKeepOutOfTheWallAndAnAgentsCornersLeadThroughTheGap) {
+    NavMeshAgent& agent = add_agent("zombie", {0, 0, -6});
+    EXPECT_TRUE(agent.path_corners().empty()) << "off a mesh there is no path";
+    frames(1);
+    ASSERT_NE(mesh.mesh(), nullptr);
+    const std::vector<Vec3> edges = mesh.mesh()->polygon_edges();
+    ASSERT_FALSE(edges.empty());
+    ASSERT_EQ(edges.size() % 2, 0u);
+    std::set<std::array<float, 6>> seen;
+    for (std::size_t i = 0; i < edges.size(); i += 2) {
+        const Vec3 a = edges[i], b = edges[i + 1];
+        for (const Vec3& p : {a, b}) {
+            EXPECT_LE(std::abs(p.x), 10.01f);
+            EXPECT_LE(std::abs(p.z), 10.01f);
+            EXPECT_NEAR(p.y, 0.0f, 0.3f);
+        }
+        EXPECT_TRUE(seen.insert({a.x, a.y, a.z, b.x, b.y, b.z}).second && seen.insert({b.x, b.y, b.z, a.x, a.y, a.z}).second)
+            << "an edge shared by two polygons is drawn once";
+        if ((a.z < 0) != (b.z < 0)) {
+            EXPECT_GT(a.x + (b.x - a.x) * (0 - a.z) / (b.z - a.z), 6.0f) << "an edge crosses the wall";
+        }
+    }
+    ASSERT_TRUE(agent.set_destination({0, 0, 6}));
+    frames(2);
+    const std::vector<Vec3> corners = agent.path_corners();
+    ASSERT_FALSE(corners.empty());
+    EXPECT_GT(corners.front().x, 6.0f) << "the first corner is at the gap's end of the wall";
+    EXPECT_LT(corners.front().z, 0.0f);
 }
 
 TEST_F(Navigation, StopHoldsTheAgentOnItsPathAndResumeWalksOn) {

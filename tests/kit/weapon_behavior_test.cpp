@@ -2,6 +2,7 @@
 // inside the spread cone, the magazine as triggers are pulled, the timed reload and the
 // melee swing.
 #include "kit/weapon_behavior.hpp"
+#include "kit/weapons/shot_trail.hpp"
 
 #include "player_rig.hpp"
 
@@ -103,6 +104,36 @@ TEST_F(Gunfire, NothingBeyondTheRangeIsHit) {
     auto& far = target("far", {0, 1.8f, 9}, {1, 1, 1});
     ASSERT_TRUE(gun.fire());
     EXPECT_TRUE(far.hits.empty());
+}
+
+// The trail a developer's view draws: a hit ends where it struck, a miss at the end of the
+// range, and only the last shots are kept, oldest first.
+TEST_F(Gunfire, TheShotTrailEndsAtTheHitOrTheRangeAndKeepsTheLastShots) {
+    frames(1);
+    gun.range = 20;
+    gun.spread = 0;
+    gun.fireRate = 0;
+    gun.bulletsLeft = 100;
+    auto& wall = target("wall", {0, 1.8f, 10}, {4, 4, 1});
+    ASSERT_TRUE(gun.fire());
+    std::vector<kit::ShotTrail::Shot> shots = kit::ShotTrail::of(app).shots();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(shots[0].hit);
+    EXPECT_NEAR(glm::length(shots[0].from - engine::Vec3(0, 1.8f, 0)), 0, 1e-4);
+    EXPECT_NEAR(shots[0].to.z, 9.5f, 1e-3) << "the near face of the wall";
+
+    wall.object().set_active(false);
+    frames(1);
+    for (std::size_t i = 0; i < kit::ShotTrail::kept + 3; ++i) {
+        frames(1);
+        ASSERT_TRUE(gun.fire());
+    }
+    shots = kit::ShotTrail::of(app).shots();
+    ASSERT_EQ(shots.size(), kit::ShotTrail::kept);
+    for (const kit::ShotTrail::Shot& shot : shots) {
+        EXPECT_FALSE(shot.hit);
+        EXPECT_NEAR(shot.to.z, 20, 1e-3);
+    }
 }
 
 // The directions of five shots of a gun with a 3-degree spread, in a fresh run seeded so.

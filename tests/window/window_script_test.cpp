@@ -51,6 +51,14 @@ TEST(WindowScript, ReadsTapsAndReports) {
     EXPECT_EQ(actions[2].kind, Kind::report);
 }
 
+// F3 belongs to the window, not to the game's input: only a whole tap of it goes through the window's events.
+TEST(WindowScript, ReadsTheOverlaysKeyAsTheWindowsOwn) {
+    const auto actions = window::parse_window_script("at 1 key f3\n", "test");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].kind, Kind::window_key);
+    EXPECT_EQ(actions[0].name, "F3");
+}
+
 TEST(WindowScript, ReadsFingersByNumber) {
     const auto actions = window::parse_window_script(
         "at 1 finger-down 2 900 300\nat 1 finger-down-on 1 joystick\nat 2 finger-move 2 -40 10\nat 3 finger-up 1\nat 4 finger-tap-on pause_btn\n",
@@ -107,7 +115,7 @@ TEST_P(BrokenScript, IsRefusedWithTheLineAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(Lines, BrokenScript,
                          ::testing::Values(Broken{"press PlayBtn", "shots.txt line 1"}, Broken{"at 1 press PlayBtn\nat x press a", "line 2"},
                                            Broken{"at -1 quit", "0 or more"}, Broken{"at 1 jump", "unknown action \"jump\""},
-                                           Broken{"at 1 key F13", "no key named \"F13\""}, Broken{"at 1 click 10", "X Y"},
+                                           Broken{"at 1 key F13", "no key named \"F13\""}, Broken{"at 1 key-down f3", "no key named \"f3\""}, Broken{"at 1 click 10", "X Y"},
                                            Broken{"at 1 click 10 ten", "\"ten\" is not a number"}, Broken{"at 1 quit now", "nothing more"},
                                            Broken{"at 1 screenshot", "PNG"}, Broken{"at 1 screenshot a.png 640", "a width and height"},
                                            Broken{"at 1 screenshot a.png 0 360", "1 to 8192"}, Broken{"at 1 press", "the name of an object"},
