@@ -82,14 +82,16 @@ TEST_F(MissionDrawList, BuildsZombiesFromTheirBodyParts) {
     const engine::Object& ragdoll = named("Levels/mode1/m1_level_1/zombies/zombie_1");
     const auto* head = instance_of(list, ragdoll.transform().find("model/Head")->object());
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->mesh, MeshId::body_sphere);
+    // It stands far down the street from the player: its coarser make.
+    EXPECT_EQ(head->mesh, MeshId::zombie_head_far);
     EXPECT_NEAR(column_lengths(head->model).x, 0.26f, 1e-4);
-    // A zombie without ragdoll parts of its own gets the standing figure: seven parts on its skin.
+    // A zombie without ragdoll parts of its own gets the standing figure on its skin: seven parts,
+    // the four limbs each skin with clothes over it.
     const engine::Object& plain = named("Levels/mode1/m1_level_1/zombies/zombie_3/model/skin");
     int parts = 0;
     for (const auto& instance : list.world)
         parts += instance.key == &plain ? 1 : 0;
-    EXPECT_EQ(parts, 7);
+    EXPECT_EQ(parts, 11);
 }
 
 TEST_F(MissionDrawList, TakesTheLightFromTheMissionsLightObjectsAndFadesInAtTheStart) {
@@ -204,9 +206,12 @@ TEST_F(HandMadeScene, AZombieWindingUpABlowIsDrawnWithItsArmsRaisedAndAFlinching
         return drawn ? engine::Vec3(drawn->model * at) - zombie.transform().position() : Vec3(0);
     };
     const engine::Vec4 hand{0, -0.5f, 0, 1};
+    EXPECT_EQ(instance_of(list, idle.transform().find("model/Head")->object())->mesh, MeshId::zombie_head) << "no player far off: in full";
     EXPECT_LT(point_of(idle, "RightArm", hand).y, 1.4f) << "arms held out in front";
     EXPECT_GT(point_of(striking, "RightArm", hand).y, 1.8f) << "over the head";
     EXPECT_GT(point_of(striking, "LeftArm", hand).y, 1.8f);
+    EXPECT_GT(point_of(striking, "RightArm", hand).x - point_of(striking, "LeftArm", hand).x, 0.9f) << "and wide, as its outline shows";
+    EXPECT_LT(point_of(idle, "RightArm", hand).x - point_of(idle, "LeftArm", hand).x, 0.8f);
     EXPECT_NEAR(point_of(hurt, "Head", {0, 0, 0, 1}).z, 0, 1e-4) << "its flinch is over by now";
     hurt.get<kit::AI>()->attackedTime = app.time().time();
     app.frame(0.05);
@@ -247,6 +252,30 @@ TEST_F(HandMadeScene, AParticleSystemPlayingIsAnEmitterOfItsEffectAndAStoppedOne
     for (int i = 0; i < 20; ++i)
         app.frame(0.1);
     EXPECT_TRUE(collector.collect(app).emitters.empty()) << "the spray is over";
+}
+
+TEST_F(HandMadeScene, AShotIntoAWallLeavesAHoleThatStaysAfterItsSparksAreGone) {
+    engine::Object& wall = box("wall", "wall", {5, 2, 0}, {1, 1, 1});
+    wall.add<engine::BoxCollider>().size = {1, 4, 10};
+    // Where the weapon effects put a shot's sparks: on the struck face, facing out of it.
+    engine::Object& sparks = app.world().create("sparks");
+    sparks.transform().set_position({4.5f, 1.5f, 2});
+    sparks.transform().set_rotation(engine::look_rotation({-1, 0, 0}));
+    auto& system = sparks.add<engine::ParticleSystem>();
+    system.effect = "sparks";
+    app.frame(0.1);
+    EXPECT_TRUE(collector.collect(app).decals.empty());
+    system.play();
+    app.frame(0.05);
+    collector.collect(app);
+    for (int i = 0; i < 30; ++i)
+        app.frame(0.1);
+    const auto list = collector.collect(app);
+    EXPECT_TRUE(list.emitters.empty()) << "the sparks are over";
+    ASSERT_EQ(list.decals.size(), 1u);
+    EXPECT_EQ(list.decals[0].kind, window::DecalKind::bullet_hole);
+    EXPECT_LT(glm::length(list.decals[0].center - Vec3(4.5f, 1.5f, 2)), 1e-3f);
+    EXPECT_LT(glm::length(list.decals[0].normal - Vec3(-1, 0, 0)), 1e-4f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "window/gl.hpp"
 #include "window/render/camera_math.hpp"
+#include "window/render/decal_renderer.hpp"
 #include "window/shader_program.hpp"
 #include "window/render/shaders.hpp"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace window {
 
@@ -36,7 +38,10 @@ const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*
 // spares most of the shading of what ends up hidden.
 constexpr std::array<MeshId, mesh_count> draw_order{
     MeshId::pistol, MeshId::rifle, MeshId::smg, MeshId::shotgun, MeshId::sniper, MeshId::crossbow, MeshId::machete,
-    MeshId::body_box, MeshId::body_sphere, MeshId::hostage, MeshId::bolt, MeshId::bomb, MeshId::crate, MeshId::barrel,
+    MeshId::body_box, MeshId::body_sphere, MeshId::zombie_head, MeshId::zombie_torso, MeshId::zombie_hips, MeshId::zombie_arm,
+    MeshId::zombie_sleeve, MeshId::zombie_leg, MeshId::zombie_trousers, MeshId::zombie_head_far, MeshId::zombie_torso_far,
+    MeshId::zombie_hips_far, MeshId::zombie_arm_far, MeshId::zombie_sleeve_far, MeshId::zombie_leg_far, MeshId::zombie_trousers_far,
+    MeshId::hostage, MeshId::bolt, MeshId::bomb, MeshId::crate, MeshId::barrel,
     MeshId::drum, MeshId::exit_marker, MeshId::wall, MeshId::building, MeshId::ground, MeshId::sky,
 };
 
@@ -49,10 +54,12 @@ float largest_scale(const Mat4& m) {
 } // namespace
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, shaders::lit_fragment)),
+    : lit_(std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, (std::string(shaders::fog_function) + shaders::lit_fragment).c_str())),
       sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, shaders::sky_fragment)),
-      particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex, shaders::particle_fragment)),
-      overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)) {
+      particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex,
+                                                (std::string(shaders::fog_function) + shaders::particle_fragment).c_str())),
+      overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)),
+      decals_(std::make_unique<DecalRenderer>()) {
     upload_meshes();
 
     glGenVertexArrays(1, &quad_vao_);
@@ -164,6 +171,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     draw_instances(clear_ones, view_projection, true);
     // Last of the solid things, so it is shaded only where nothing stands in front of it.
     draw_sky(list, view_projection);
+    stats_.draw_calls += decals_->draw(list.decals, view_projection, list.camera->position, list.lighting.fog_density);
     if (!see_through_ones.empty()) {
         lit_->use();
         glEnable(GL_BLEND);

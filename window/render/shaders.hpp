@@ -4,6 +4,13 @@
 
 namespace window::shaders {
 
+// The fog of the 3D pass, for every shader that draws into the scene: put before its source.
+inline constexpr const char* fog_function = R"(float fog_amount(vec3 world, vec3 eye, float density) {
+    float d = length(world - eye) * density;
+    return 1.0 - exp(-d * d);
+}
+)";
+
 inline constexpr const char* lit_vertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in float a_shade;
@@ -31,6 +38,7 @@ void main() {
 }
 )";
 
+// Follows fog_function, as particle_fragment does.
 inline constexpr const char* lit_fragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -63,9 +71,7 @@ void main() {
     vec3 light = u_ambient * (0.8 + 0.2 * n.y);
     light += u_sun_color * max(dot(n, -u_sun_direction), 0.0);
     light += u_fill_color * max(dot(n, -u_fill_direction), 0.0);
-    float d = length(v_world - u_eye) * u_fog_density;
-    float fog = 1.0 - exp(-d * d);
-    frag_color = vec4(mix(base * light, u_fog_color, fog), v_color.a);
+    frag_color = vec4(mix(base * light, u_fog_color, fog_amount(v_world, u_eye, u_fog_density)), v_color.a);
 }
 )";
 
@@ -124,9 +130,7 @@ uniform float u_fog_density;
 out vec4 frag_color;
 void main() {
     float soft = smoothstep(0.5, 0.15, length(v_corner));
-    float d = length(v_world - u_eye) * u_fog_density;
-    float fog = 1.0 - exp(-d * d);
-    frag_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a * soft);
+    frag_color = vec4(mix(v_color.rgb, u_fog_color, fog_amount(v_world, u_eye, u_fog_density)), v_color.a * soft);
 }
 )";
 
