@@ -9,6 +9,7 @@
 #include "kit/npc/ai.hpp"
 #include "kit/npc/npc_attack.hpp"
 #include "kit/player/fps_player.hpp"
+#include "kit/player/player_command.hpp"
 #include "kit/player/screen_fade.hpp"
 #include "window/render/scene_collector.hpp"
 
@@ -92,6 +93,33 @@ TEST_F(MissionDrawList, BuildsZombiesFromTheirBodyParts) {
     for (const auto& instance : list.world)
         parts += instance.key == &plain ? 1 : 0;
     EXPECT_EQ(parts, 11);
+}
+
+TEST_F(MissionDrawList, ShotsIntoTheStreetLeaveHolesThatOutlastTheirSparks) {
+    play_level_one();
+    kit::FPSPlayer& player = *kit::FPSPlayer::find(app);
+    const Vec3 eye = player.camera().transform().position();
+    // The street's paving three metres ahead: the city's ground is a box whose top is at y = -1.
+    const Vec3 aim{eye.x, -1, eye.z + 3};
+    for (int frame = 0; frame < 60; ++frame) {
+        kit::PlayerCommand command;
+        command.look_at = aim;
+        command.fire = frame >= 10;
+        player.drive(command);
+        app.frame(1.0 / 60.0);
+        collector.collect(app);
+    }
+    run(2);
+    const window::DrawList list = collector.collect(app);
+    EXPECT_TRUE(list.emitters.empty()) << "the sparks are over";
+    int holes = 0;
+    for (const auto& decal : list.decals) {
+        if (decal.kind != window::DecalKind::bullet_hole) continue;
+        ++holes;
+        EXPECT_LT(glm::length(decal.center - aim), 0.6f) << "where the gun was aimed";
+        EXPECT_LT(glm::length(decal.normal - Vec3(0, 1, 0)), 1e-4f) << "facing up out of the paving";
+    }
+    EXPECT_GE(holes, 3);
 }
 
 TEST_F(MissionDrawList, TakesTheLightFromTheMissionsLightObjectsAndFadesInAtTheStart) {

@@ -49,12 +49,12 @@ void main() {
         float blob = smoothstep(edge, edge - 0.05, r);
         float drops = step(0.8, noise(p * 7.0 + seed)) * smoothstep(1.0, 0.6, r);
         cover = max(blob, drops);
-        tint = mix(vec3(0.42, 0.05, 0.04), vec3(0.22, 0.01, 0.01), smoothstep(edge, 0.0, r));
+        tint = mix(vec3(0.6, 0.06, 0.05), vec3(0.32, 0.01, 0.01), smoothstep(edge, 0.0, r));
     } else if (kind == 1) {
         // A pool with a smooth, lobed rim.
         float edge = 0.72 + 0.2 * noise(toward * 1.4 + seed);
         cover = smoothstep(edge, edge - 0.04, r);
-        tint = mix(vec3(0.3, 0.02, 0.02), vec3(0.16, 0.0, 0.0), smoothstep(edge, 0.2, r));
+        tint = mix(vec3(0.5, 0.03, 0.03), vec3(0.26, 0.0, 0.0), smoothstep(edge, 0.2, r));
     } else if (kind == 2) {
         // A hole with a ring of chipped, sooty surface round it.
         float hole = smoothstep(0.3, 0.22, r);
