@@ -28,13 +28,26 @@ struct Detail {
 
     // A ball's rings and segments at this detail.
     void ball(MeshBuilder& b, const Vec3& center, const Vec3& radii, int rings, int segments) const {
-        if (fine) b.ellipsoid(center, radii, rings, segments);
-        else b.ellipsoid(center, radii, std::max(2, rings / 2), std::max(4, segments / 2));
+        if (fine)
+            b.ellipsoid(center, radii, rings, segments);
+        else
+            b.ellipsoid(center, radii, std::max(2, rings / 2), std::max(4, segments / 2));
+    }
+    // Coarse, every other ring goes but the ends and the torn hems.
+    void lathe(MeshBuilder& b, const std::vector<LatheRing>& rings, int segments, unsigned seed = 0) const {
+        if (fine) {
+            b.lathe(rings, segments, seed);
+            return;
+        }
+        std::vector<LatheRing> kept;
+        for (std::size_t i = 0; i < rings.size(); ++i)
+            if (i % 2 == 0 || i + 1 == rings.size() || rings[i].ragged > 0) kept.push_back(rings[i]);
+        b.lathe(kept, segments, seed);
     }
 };
 
 constexpr Detail near_detail{10, 14, true};
-constexpr Detail far_detail{5, 8, false};
+constexpr Detail far_detail{4, 6, false};
 
 LatheRing ring(float y, float across, float deep, float forward = 0) { return {Vec3(0, y, forward), Vec2(across, deep)}; }
 LatheRing pole(float y, float forward = 0) { return ring(y, 0, 0, forward); }
@@ -53,7 +66,8 @@ std::vector<LatheRing> stained(std::vector<LatheRing> rings, float stains) {
 }
 
 void hips(MeshBuilder& b, const Detail& d) {
-    b.lathe(stained({pole(-0.125f), ring(-0.11f, 0.14f, 0.09f), ring(-0.07f, 0.17f, 0.105f), ring(0.05f, 0.175f, 0.105f),
+    d.lathe(b,
+            stained({pole(-0.125f), ring(-0.11f, 0.14f, 0.09f), ring(-0.07f, 0.17f, 0.105f), ring(0.05f, 0.175f, 0.105f),
                      shaded(ring(0.085f, 0.176f, 0.106f), 0.45f), shaded(ring(0.12f, 0.172f, 0.102f), 0.45f), shaded(pole(0.135f), 0.45f)},
                     0.2f),
             d.torso_segments, 3);
@@ -61,7 +75,8 @@ void hips(MeshBuilder& b, const Detail& d) {
 
 // A shirt over a hunched back: it leans forward towards the shoulders and hangs torn over the belt.
 void torso(MeshBuilder& b, const Detail& d) {
-    b.lathe(stained({torn(ring(-0.26f, 0.18f, 0.114f), 0.03f), ring(-0.2f, 0.174f, 0.11f), ring(-0.1f, 0.168f, 0.108f, -0.005f),
+    d.lathe(b,
+            stained({torn(ring(-0.26f, 0.18f, 0.114f), 0.03f), ring(-0.2f, 0.174f, 0.11f), ring(-0.1f, 0.168f, 0.108f, -0.005f),
                      ring(0.05f, 0.198f, 0.126f, 0.005f), ring(0.14f, 0.215f, 0.12f, 0.02f), ring(0.19f, 0.175f, 0.1f, 0.035f),
                      ring(0.215f, 0.09f, 0.07f, 0.045f), pole(0.23f, 0.045f)},
                     0.25f),
@@ -72,7 +87,7 @@ void torso(MeshBuilder& b, const Detail& d) {
 void head(MeshBuilder& b, const Detail& d) {
     d.ball(b, Vec3(0, 0.025f, -0.005f), Vec3(0.095f, 0.105f, 0.11f), 7, 10);
     d.ball(b, Vec3(0, -0.02f, 0.04f), Vec3(0.08f, 0.07f, 0.075f), 5, 10);
-    b.lathe({pole(-0.06f, -0.01f), ring(-0.07f, 0.045f, 0.043f, -0.01f), ring(-0.17f, 0.05f, 0.048f, -0.005f), pole(-0.18f, -0.005f)},
+    d.lathe(b, {pole(-0.06f, -0.01f), ring(-0.07f, 0.045f, 0.043f, -0.01f), ring(-0.17f, 0.05f, 0.048f, -0.005f), pole(-0.18f, -0.005f)},
             d.limb_segments);
     d.ball(b, Vec3(0, -0.088f, 0.05f), Vec3(0.064f, 0.028f, 0.062f), 4, 8);
     b.set_shade(0.12f);
@@ -98,7 +113,8 @@ void head(MeshBuilder& b, const Detail& d) {
 }
 
 void arm(MeshBuilder& b, const Detail& d) {
-    b.lathe({pole(0.29f), ring(0.27f, 0.045f, 0.045f), ring(0.24f, 0.058f, 0.056f), ring(0.15f, 0.055f, 0.052f),
+    d.lathe(b,
+            {pole(0.29f), ring(0.27f, 0.045f, 0.045f), ring(0.24f, 0.058f, 0.056f), ring(0.15f, 0.055f, 0.052f),
              ring(0.02f, 0.044f, 0.042f), ring(-0.12f, 0.043f, 0.04f), ring(-0.21f, 0.03f, 0.027f),
              shaded(ring(-0.235f, 0.022f, 0.04f), 0.85f), shaded(ring(-0.3f, 0.02f, 0.038f), 0.85f),
              shaded(ring(-0.33f, 0.012f, 0.02f), 0.85f), shaded(pole(-0.345f), 0.85f)},
@@ -107,14 +123,16 @@ void arm(MeshBuilder& b, const Detail& d) {
 
 // Torn off above the elbow, so the forearm's skin shows.
 void sleeve(MeshBuilder& b, const Detail& d) {
-    b.lathe(stained({pole(0.3f), ring(0.285f, 0.052f, 0.052f), ring(0.25f, 0.07f, 0.068f), ring(0.15f, 0.067f, 0.064f),
+    d.lathe(b,
+            stained({pole(0.3f), ring(0.285f, 0.052f, 0.052f), ring(0.25f, 0.07f, 0.068f), ring(0.15f, 0.067f, 0.064f),
                      torn(ring(0.06f, 0.062f, 0.06f), 0.035f)},
                     0.2f),
             d.limb_segments, 11);
 }
 
 void leg(MeshBuilder& b, const Detail& d) {
-    b.lathe({pole(0.44f), ring(0.42f, 0.07f, 0.07f), ring(0.3f, 0.073f, 0.072f), ring(0.1f, 0.06f, 0.06f),
+    d.lathe(b,
+            {pole(0.44f), ring(0.42f, 0.07f, 0.07f), ring(0.3f, 0.073f, 0.072f), ring(0.1f, 0.06f, 0.06f),
              ring(0.0f, 0.052f, 0.055f, 0.005f), ring(-0.15f, 0.052f, 0.056f, -0.005f), ring(-0.33f, 0.036f, 0.036f),
              ring(-0.38f, 0.035f, 0.035f), pole(-0.39f)},
             d.limb_segments);
@@ -122,11 +140,13 @@ void leg(MeshBuilder& b, const Detail& d) {
 
 // Trousers torn open at the knee, and a shoe.
 void trousers(MeshBuilder& b, const Detail& d) {
-    b.lathe(stained({pole(0.445f), ring(0.43f, 0.08f, 0.08f), ring(0.3f, 0.085f, 0.083f), ring(0.15f, 0.075f, 0.074f),
+    d.lathe(b,
+            stained({pole(0.445f), ring(0.43f, 0.08f, 0.08f), ring(0.3f, 0.085f, 0.083f), ring(0.15f, 0.075f, 0.074f),
                      torn(ring(0.05f, 0.07f, 0.07f), 0.035f)},
                     0.15f),
             d.limb_segments, 17);
-    b.lathe(stained({torn(ring(-0.06f, 0.066f, 0.068f), 0.03f), ring(-0.2f, 0.065f, 0.066f), ring(-0.36f, 0.058f, 0.058f),
+    d.lathe(b,
+            stained({torn(ring(-0.06f, 0.066f, 0.068f), 0.03f), ring(-0.2f, 0.065f, 0.066f), ring(-0.36f, 0.058f, 0.058f),
                      ring(-0.385f, 0.05f, 0.05f), pole(-0.39f)},
                     0.15f),
             d.limb_segments, 23);
