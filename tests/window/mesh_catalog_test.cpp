@@ -67,7 +67,7 @@ std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> e
 }
 
 TEST(ZombieLimbs, AreClosedTaperedSolidsWithNormalsPointingAwayFromTheBone) {
-    for (const MeshId id : {MeshId::zombie_arm_far, MeshId::zombie_leg_far})
+    for (const MeshId id : {MeshId::zombie_part_far})
         for (const auto& [edge, uses] : edge_uses(window::build_mesh(id)))
             ASSERT_EQ(uses, 2) << window::mesh_info(id).name << ": the coarse make is closed too";
     for (const MeshId id : {MeshId::zombie_arm, MeshId::zombie_leg}) {

@@ -87,12 +87,12 @@ TEST_F(MissionDrawList, BuildsZombiesFromTheirBodyParts) {
     EXPECT_EQ(head->mesh, MeshId::zombie_head_far);
     EXPECT_NEAR(column_lengths(head->model).x, 0.26f, 1e-4);
     // A zombie without ragdoll parts of its own gets the standing figure on its skin: seven parts,
-    // the four limbs each skin with clothes over it.
+    // far down the street one coarse solid each.
     const engine::Object& plain = named("Levels/mode1/m1_level_1/zombies/zombie_3/model/skin");
     int parts = 0;
     for (const auto& instance : list.world)
         parts += instance.key == &plain ? 1 : 0;
-    EXPECT_EQ(parts, 11);
+    EXPECT_EQ(parts, 7);
 }
 
 TEST_F(MissionDrawList, ShotsIntoTheStreetLeaveHolesThatOutlastTheirSparks) {

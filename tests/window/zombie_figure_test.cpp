@@ -150,6 +150,8 @@ TEST(ZombieFigure, LimbsAreSkinUnderTornClothesAndTheHeadIsBareSkin) {
         EXPECT_EQ(paints, c.paints) << c.part;
     }
     EXPECT_EQ(window::pieces_of("Head", true)[0].mesh, window::pieces_of("Head", false)[0].mesh) << "a part keeps its shape alive or dead";
+    EXPECT_EQ(window::pieces_of("LeftArm", false, true).size(), 1u) << "far off, one solid a part";
+    EXPECT_EQ(window::pieces_of("Head", false, true)[0].mesh, MeshId::zombie_head_far);
     EXPECT_EQ(window::pieces_of("Tail", true)[0].mesh, MeshId::body_sphere);
 }
 

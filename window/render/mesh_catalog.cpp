@@ -18,8 +18,7 @@ constexpr std::array<MeshInfo, mesh_count> infos{{
     {"crossbow", false}, {"machete", false},  {"bolt", true},     {"body_box", true}, {"body_sphere", true},
     {"zombie_hips", true}, {"zombie_torso", true}, {"zombie_head", true}, {"zombie_arm", true}, {"zombie_sleeve", true},
     {"zombie_leg", true}, {"zombie_trousers", true},
-    {"zombie_hips_far", true}, {"zombie_torso_far", true}, {"zombie_head_far", true}, {"zombie_arm_far", true}, {"zombie_sleeve_far", true},
-    {"zombie_leg_far", true}, {"zombie_trousers_far", true},
+    {"zombie_head_far", true}, {"zombie_part_far", true},
 }};
 
 void ground(MeshBuilder& b) {
@@ -231,13 +230,8 @@ MeshData build_mesh(MeshId id) {
     case MeshId::zombie_sleeve:
     case MeshId::zombie_leg:
     case MeshId::zombie_trousers:
-    case MeshId::zombie_hips_far:
-    case MeshId::zombie_torso_far:
     case MeshId::zombie_head_far:
-    case MeshId::zombie_arm_far:
-    case MeshId::zombie_sleeve_far:
-    case MeshId::zombie_leg_far:
-    case MeshId::zombie_trousers_far: return build_zombie_mesh(id);
+    case MeshId::zombie_part_far: return build_zombie_mesh(id);
     case MeshId::count: break;
     }
     return mesh;

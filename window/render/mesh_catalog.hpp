@@ -14,7 +14,7 @@ enum class MeshId : std::uint8_t {
     pistol, rifle, smg, shotgun, sniper, crossbow, machete, bolt,
     body_box, body_sphere, // stand-ins for a body part of no known kind
     zombie_hips, zombie_torso, zombie_head, zombie_arm, zombie_sleeve, zombie_leg, zombie_trousers,
-    zombie_hips_far, zombie_torso_far, zombie_head_far, zombie_arm_far, zombie_sleeve_far, zombie_leg_far, zombie_trousers_far,
+    zombie_head_far, zombie_part_far, // zombies far off: a coarse head, and one rounded solid for every other part
     count
 };
 

@@ -13,7 +13,6 @@
 #include "kit/player/screen_fade.hpp"
 #include "kit/weapon_behavior.hpp"
 #include "window/render/zombie_figure.hpp"
-#include "window/render/zombie_meshes.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -122,13 +121,13 @@ Mat4 figure_pose(std::string_view name, float phase, float amount, const Mat4& l
     return leans_in_flinch(name) ? sway * lean : sway;
 }
 
-// A body part's pieces, all on the part's box, coarser when `far`; `first` numbers them for the blend between steps.
+// A body part's pieces, all on the part's box; `first` numbers them for the blend between steps.
 constexpr int max_pieces = 4;
 void add_pieces(DrawList& out, const engine::Object* key, int first, std::span<const FigurePiece> pieces, const FigureLook& look,
-                const Mat4& model, bool far) {
+                const Mat4& model) {
     int part = first;
     for (const FigurePiece& piece : pieces)
-        out.world.push_back({far ? distant_zombie_mesh(piece.mesh) : piece.mesh, model, look[piece.paint], key, part++});
+        out.world.push_back({piece.mesh, model, look[piece.paint], key, part++});
 }
 
 } // namespace
@@ -329,8 +328,8 @@ void SceneCollector::add_figure(Walk& walk, engine::Object& skin, const engine::
             spread = part_spread(name, pose);
             placed = root_pose * figure_pose(name, motion.phase, amount, lean) * world_to_root * placed;
         }
-        add_pieces(walk.out, part.object, 0, pieces_of(name, part.bounds.round), look,
-                   part_matrix(placed, part.bounds.center, part.bounds.size, swing, spread), far);
+        add_pieces(walk.out, part.object, 0, pieces_of(name, part.bounds.round, far), look,
+                   part_matrix(placed, part.bounds.center, part.bounds.size, swing, spread));
     }
     if (!parts.empty()) {
         if (ragdoll_falling) marks_.body_seen(root, parts.front().object->transform().position(), walk.now);
@@ -348,8 +347,8 @@ void SceneCollector::add_figure(Walk& walk, engine::Object& skin, const engine::
         const float swing = lying ? 0 : part_swing(part.name, motion.phase, amount, pose);
         const float spread = lying ? 0 : part_spread(part.name, pose);
         const Mat4 placed = lying ? Mat4(1) : figure_pose(part.name, motion.phase, amount, lean);
-        add_pieces(walk.out, &skin, index++ * max_pieces, pieces_of(part.name, part.round), look,
-                   base * part_matrix(placed, part.center, part.size, swing, spread), far);
+        add_pieces(walk.out, &skin, index++ * max_pieces, pieces_of(part.name, part.round, far), look,
+                   base * part_matrix(placed, part.center, part.size, swing, spread));
     }
 }
 

@@ -39,8 +39,7 @@ const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*
 constexpr std::array<MeshId, mesh_count> draw_order{
     MeshId::pistol, MeshId::rifle, MeshId::smg, MeshId::shotgun, MeshId::sniper, MeshId::crossbow, MeshId::machete,
     MeshId::body_box, MeshId::body_sphere, MeshId::zombie_head, MeshId::zombie_torso, MeshId::zombie_hips, MeshId::zombie_sleeve,
-    MeshId::zombie_arm, MeshId::zombie_trousers, MeshId::zombie_leg, MeshId::zombie_head_far, MeshId::zombie_torso_far,
-    MeshId::zombie_hips_far, MeshId::zombie_sleeve_far, MeshId::zombie_arm_far, MeshId::zombie_trousers_far, MeshId::zombie_leg_far,
+    MeshId::zombie_arm, MeshId::zombie_trousers, MeshId::zombie_leg, MeshId::zombie_head_far, MeshId::zombie_part_far,
     MeshId::hostage, MeshId::bolt, MeshId::bomb, MeshId::crate, MeshId::barrel,
     MeshId::drum, MeshId::exit_marker, MeshId::wall, MeshId::building, MeshId::ground, MeshId::sky,
 };

@@ -56,6 +56,10 @@ constexpr std::array<FigurePiece, 1> chest_pieces{{{MeshId::zombie_torso, Paint:
 constexpr std::array<FigurePiece, 1> hips_pieces{{{MeshId::zombie_hips, Paint::trousers}}};
 constexpr std::array<FigurePiece, 2> arm_pieces{{{MeshId::zombie_arm, Paint::skin}, {MeshId::zombie_sleeve, Paint::shirt}}};
 constexpr std::array<FigurePiece, 2> leg_pieces{{{MeshId::zombie_leg, Paint::skin}, {MeshId::zombie_trousers, Paint::trousers}}};
+constexpr std::array<FigurePiece, 1> far_head_pieces{{{MeshId::zombie_head_far, Paint::skin}}};
+constexpr std::array<FigurePiece, 1> far_skin_pieces{{{MeshId::zombie_part_far, Paint::skin}}};
+constexpr std::array<FigurePiece, 1> far_shirt_pieces{{{MeshId::zombie_part_far, Paint::shirt}}};
+constexpr std::array<FigurePiece, 1> far_trouser_pieces{{{MeshId::zombie_part_far, Paint::trousers}}};
 constexpr std::array<FigurePiece, 1> ball_pieces{{{MeshId::body_sphere, Paint::skin}}};
 constexpr std::array<FigurePiece, 1> box_pieces{{{MeshId::body_box, Paint::shirt}}};
 
@@ -166,17 +170,17 @@ engine::Mat4 walk_sway_matrix(std::string_view name, float phase, float amount) 
 
 std::span<const BodyPart> standing_figure() { return standing; }
 
-std::span<const FigurePiece> pieces_of(std::string_view name, bool round) {
+std::span<const FigurePiece> pieces_of(std::string_view name, bool round, bool far) {
     switch (limb_of(name)) {
     case Limb::left_arm:
-    case Limb::right_arm: return arm_pieces;
+    case Limb::right_arm: return far ? std::span<const FigurePiece>(far_skin_pieces) : arm_pieces;
     case Limb::left_leg:
-    case Limb::right_leg: return leg_pieces;
+    case Limb::right_leg: return far ? std::span<const FigurePiece>(far_trouser_pieces) : leg_pieces;
     case Limb::none: break;
     }
-    if (contains(name, "Head")) return head_pieces;
-    if (contains(name, "Chest")) return chest_pieces;
-    if (contains(name, "Hips")) return hips_pieces;
+    if (contains(name, "Head")) return far ? std::span<const FigurePiece>(far_head_pieces) : head_pieces;
+    if (contains(name, "Chest")) return far ? std::span<const FigurePiece>(far_shirt_pieces) : chest_pieces;
+    if (contains(name, "Hips")) return far ? std::span<const FigurePiece>(far_trouser_pieces) : hips_pieces;
     if (round) return ball_pieces;
     return box_pieces;
 }

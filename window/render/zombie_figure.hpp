@@ -73,9 +73,10 @@ struct FigurePiece {
     Paint paint;
 };
 
-// What a body part is drawn from, by its name: skin with torn clothes over it. A part of no
-// known kind is a plain ball or box in the shirt's colour.
-std::span<const FigurePiece> pieces_of(std::string_view part_name, bool round);
+// What a body part is drawn from, by its name: skin with torn clothes over it; when `far`, one
+// coarse solid in the colour that shows most of it. A part of no known kind is a plain ball
+// (skin) or box (shirt).
+std::span<const FigurePiece> pieces_of(std::string_view part_name, bool round, bool far = false);
 
 struct FigureLook {
     engine::Vec4 skin, shirt, trousers;

@@ -154,39 +154,44 @@ void trousers(MeshBuilder& b, const Detail& d) {
     d.ball(b, Vec3(0, -0.392f, 0.025f), Vec3(0.052f, 0.033f, 0.085f), 4, 8);
 }
 
+// Any part of a zombie far off, stretched over its box: fewer meshes make fewer draws, which
+// cost a software renderer more than the shapes they would tell apart at that distance.
+void far_part(MeshBuilder& b) {
+    b.lathe(
+        {pole(-0.5f), ring(-0.42f, 0.36f, 0.36f), ring(-0.2f, 0.5f, 0.5f), ring(0.2f, 0.5f, 0.5f), ring(0.42f, 0.36f, 0.36f), pole(0.5f)},
+        6);
+}
+
 struct Made {
-    MeshId near, far;
+    MeshId id;
     void (*make)(MeshBuilder&, const Detail&);
+    const Detail* detail;
     Vec3 size;
 };
 
-constexpr std::array<Made, 7> parts{{
-    {MeshId::zombie_hips, MeshId::zombie_hips_far, hips, hips_size},
-    {MeshId::zombie_torso, MeshId::zombie_torso_far, torso, chest_size},
-    {MeshId::zombie_head, MeshId::zombie_head_far, head, head_size},
-    {MeshId::zombie_arm, MeshId::zombie_arm_far, arm, arm_size},
-    {MeshId::zombie_sleeve, MeshId::zombie_sleeve_far, sleeve, arm_size},
-    {MeshId::zombie_leg, MeshId::zombie_leg_far, leg, leg_size},
-    {MeshId::zombie_trousers, MeshId::zombie_trousers_far, trousers, leg_size},
+constexpr std::array<Made, 8> parts{{
+    {MeshId::zombie_hips, hips, &near_detail, hips_size},
+    {MeshId::zombie_torso, torso, &near_detail, chest_size},
+    {MeshId::zombie_head, head, &near_detail, head_size},
+    {MeshId::zombie_arm, arm, &near_detail, arm_size},
+    {MeshId::zombie_sleeve, sleeve, &near_detail, arm_size},
+    {MeshId::zombie_leg, leg, &near_detail, leg_size},
+    {MeshId::zombie_trousers, trousers, &near_detail, leg_size},
+    {MeshId::zombie_head_far, head, &far_detail, head_size},
 }};
 
 } // namespace
 
 MeshData build_zombie_mesh(MeshId id) {
     MeshData mesh;
+    MeshBuilder b(mesh);
+    if (id == MeshId::zombie_part_far) far_part(b);
     for (const Made& part : parts) {
-        if (id != part.near && id != part.far) continue;
-        MeshBuilder b(mesh);
-        part.make(b, id == part.near ? near_detail : far_detail);
+        if (id != part.id) continue;
+        part.make(b, *part.detail);
         fit_to_unit_box(mesh, part.size);
     }
     return mesh;
-}
-
-MeshId distant_zombie_mesh(MeshId id) {
-    for (const Made& part : parts)
-        if (id == part.near) return part.far;
-    return id;
 }
 
 } // namespace window

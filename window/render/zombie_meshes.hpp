@@ -10,7 +10,4 @@ namespace window {
 // overlap the neighbouring part a little (the neck, the hands, the shirt's hem).
 MeshData build_zombie_mesh(MeshId part);
 
-// The coarser make of a zombie part, for zombies far off; other meshes stay as they are.
-MeshId distant_zombie_mesh(MeshId part);
-
 } // namespace window
