@@ -50,6 +50,8 @@ at 24.7 screenshot $out/fight.png $size
 at 26.5 key escape
 at 27 screenshot $out/pause_panel.png $size
 at 27.5 click-on resume
+# The marks the fight has left: blood where zombies were hit and where they fell.
+at 49 screenshot $out/marks.png $size
 at 72 screenshot $out/result_screen.png $size
 at 73 quit
 SCRIPT
@@ -57,3 +59,22 @@ SCRIPT
 # The simulated ads' interstitials would cover the screens at moments of their own.
 DISPLAY="$display" SDL_AUDIODRIVER=dummy "$build/zombie-mission" window --width 1280 --height 720 --remote showAds=false \
   --data-dir "$work/data" --script "$work/script.txt" --autoplay
+
+# A zombie close up as it winds up its blow: the player walks up the street of level 1 and
+# stands; nobody shoots.
+cat >"$work/close_up.txt" <<SCRIPT
+at 6 press GDPRAcceptBtn
+at 6.3 press day1
+at 6.6 press PrivacyAcceptBtn
+at 7 press PlayBtn
+at 8 press ContinueBtn
+at 9 press Mode1Btn
+at 10 press level_1
+at 20 press ok_btn
+at 21.5 key-down w
+at 27 key-up w
+at 28.8 screenshot $out/zombie_wind_up.png $size
+at 29 quit
+SCRIPT
+DISPLAY="$display" SDL_AUDIODRIVER=dummy "$build/zombie-mission" window --width 1280 --height 720 --remote showAds=false \
+  --data-dir "$work/close_up_data" --script "$work/close_up.txt"

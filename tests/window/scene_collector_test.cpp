@@ -9,6 +9,7 @@
 #include "kit/npc/ai.hpp"
 #include "kit/npc/npc_attack.hpp"
 #include "kit/player/fps_player.hpp"
+#include "kit/player/player_command.hpp"
 #include "kit/player/screen_fade.hpp"
 #include "window/render/scene_collector.hpp"
 
@@ -82,14 +83,43 @@ TEST_F(MissionDrawList, BuildsZombiesFromTheirBodyParts) {
     const engine::Object& ragdoll = named("Levels/mode1/m1_level_1/zombies/zombie_1");
     const auto* head = instance_of(list, ragdoll.transform().find("model/Head")->object());
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->mesh, MeshId::body_sphere);
+    // It stands far down the street from the player: its coarser make.
+    EXPECT_EQ(head->mesh, MeshId::zombie_head_far);
     EXPECT_NEAR(column_lengths(head->model).x, 0.26f, 1e-4);
-    // A zombie without ragdoll parts of its own gets the standing figure: seven parts on its skin.
+    // A zombie without ragdoll parts of its own gets the standing figure on its skin: seven parts,
+    // far down the street one coarse solid each.
     const engine::Object& plain = named("Levels/mode1/m1_level_1/zombies/zombie_3/model/skin");
     int parts = 0;
     for (const auto& instance : list.world)
         parts += instance.key == &plain ? 1 : 0;
     EXPECT_EQ(parts, 7);
+}
+
+TEST_F(MissionDrawList, ShotsIntoTheStreetLeaveHolesThatOutlastTheirSparks) {
+    play_level_one();
+    kit::FPSPlayer& player = *kit::FPSPlayer::find(app);
+    const Vec3 eye = player.camera().transform().position();
+    // The street's paving three metres ahead: the city's ground is a box whose top is at y = -1.
+    const Vec3 aim{eye.x, -1, eye.z + 3};
+    for (int frame = 0; frame < 60; ++frame) {
+        kit::PlayerCommand command;
+        command.look_at = aim;
+        command.fire = frame >= 10;
+        player.drive(command);
+        app.frame(1.0 / 60.0);
+        collector.collect(app);
+    }
+    run(2);
+    const window::DrawList list = collector.collect(app);
+    EXPECT_TRUE(list.emitters.empty()) << "the sparks are over";
+    int holes = 0;
+    for (const auto& decal : list.decals) {
+        if (decal.kind != window::DecalKind::bullet_hole) continue;
+        ++holes;
+        EXPECT_LT(glm::length(decal.center - aim), 0.6f) << "where the gun was aimed";
+        EXPECT_LT(glm::length(decal.normal - Vec3(0, 1, 0)), 1e-4f) << "facing up out of the paving";
+    }
+    EXPECT_GE(holes, 3);
 }
 
 TEST_F(MissionDrawList, TakesTheLightFromTheMissionsLightObjectsAndFadesInAtTheStart) {
@@ -204,9 +234,12 @@ TEST_F(HandMadeScene, AZombieWindingUpABlowIsDrawnWithItsArmsRaisedAndAFlinching
         return drawn ? engine::Vec3(drawn->model * at) - zombie.transform().position() : Vec3(0);
     };
     const engine::Vec4 hand{0, -0.5f, 0, 1};
+    EXPECT_EQ(instance_of(list, idle.transform().find("model/Head")->object())->mesh, MeshId::zombie_head) << "no player far off: in full";
     EXPECT_LT(point_of(idle, "RightArm", hand).y, 1.4f) << "arms held out in front";
     EXPECT_GT(point_of(striking, "RightArm", hand).y, 1.8f) << "over the head";
     EXPECT_GT(point_of(striking, "LeftArm", hand).y, 1.8f);
+    EXPECT_GT(point_of(striking, "RightArm", hand).x - point_of(striking, "LeftArm", hand).x, 0.9f) << "and wide, as its outline shows";
+    EXPECT_LT(point_of(idle, "RightArm", hand).x - point_of(idle, "LeftArm", hand).x, 0.8f);
     EXPECT_NEAR(point_of(hurt, "Head", {0, 0, 0, 1}).z, 0, 1e-4) << "its flinch is over by now";
     hurt.get<kit::AI>()->attackedTime = app.time().time();
     app.frame(0.05);
@@ -247,6 +280,30 @@ TEST_F(HandMadeScene, AParticleSystemPlayingIsAnEmitterOfItsEffectAndAStoppedOne
     for (int i = 0; i < 20; ++i)
         app.frame(0.1);
     EXPECT_TRUE(collector.collect(app).emitters.empty()) << "the spray is over";
+}
+
+TEST_F(HandMadeScene, AShotIntoAWallLeavesAHoleThatStaysAfterItsSparksAreGone) {
+    engine::Object& wall = box("wall", "wall", {5, 2, 0}, {1, 1, 1});
+    wall.add<engine::BoxCollider>().size = {1, 4, 10};
+    // Where the weapon effects put a shot's sparks: on the struck face, facing out of it.
+    engine::Object& sparks = app.world().create("sparks");
+    sparks.transform().set_position({4.5f, 1.5f, 2});
+    sparks.transform().set_rotation(engine::look_rotation({-1, 0, 0}));
+    auto& system = sparks.add<engine::ParticleSystem>();
+    system.effect = "sparks";
+    app.frame(0.1);
+    EXPECT_TRUE(collector.collect(app).decals.empty());
+    system.play();
+    app.frame(0.05);
+    collector.collect(app);
+    for (int i = 0; i < 30; ++i)
+        app.frame(0.1);
+    const auto list = collector.collect(app);
+    EXPECT_TRUE(list.emitters.empty()) << "the sparks are over";
+    ASSERT_EQ(list.decals.size(), 1u);
+    EXPECT_EQ(list.decals[0].kind, window::DecalKind::bullet_hole);
+    EXPECT_LT(glm::length(list.decals[0].center - Vec3(4.5f, 1.5f, 2)), 1e-3f);
+    EXPECT_LT(glm::length(list.decals[0].normal - Vec3(-1, 0, 0)), 1e-4f);
 }
 
 } // namespace

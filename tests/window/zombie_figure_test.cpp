@@ -6,10 +6,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <limits>
+#include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
 using window::Limb;
+using window::MeshId;
 
 struct Named {
     const char* name;
@@ -115,12 +119,78 @@ TEST(ZombieFigure, TheStandingFigureHasAHeadOnTopAndLegsBelowTheHips) {
     EXPECT_EQ(window::standing_figure().size(), 7u);
 }
 
-TEST(ZombieFigure, ClothesAreDarkerThanTheSkinAndTheHeadLighter) {
-    const engine::Vec4 skin{0.4f, 0.5f, 0.3f, 1};
-    EXPECT_LT(window::part_color("LeftLeg", skin).g, skin.g);
-    EXPECT_LT(window::part_color("Chest", skin).g, skin.g);
-    EXPECT_GT(window::part_color("Head", skin).g, skin.g);
-    EXPECT_EQ(window::part_color("LeftArm", skin), skin);
+TEST(ZombieFigure, EachZombieWearsClothesOfItsOwnAndTheSameZombieAlwaysTheSame) {
+    const engine::Vec4 skin{0.42f, 0.55f, 0.36f, 1};
+    EXPECT_EQ(window::figure_look(skin, 7).shirt, window::figure_look(skin, 7).shirt);
+    std::set<std::tuple<float, float, float>> shirts, trousers;
+    for (std::uint32_t seed = 0; seed < 24; ++seed) {
+        const window::FigureLook look = window::figure_look(skin, seed);
+        EXPECT_EQ(look.skin, skin);
+        EXPECT_NE(look.shirt, skin);
+        shirts.insert({look.shirt.r, look.shirt.g, look.shirt.b});
+        trousers.insert({look.trousers.r, look.trousers.g, look.trousers.b});
+    }
+    EXPECT_GE(shirts.size(), 4u);
+    EXPECT_GE(trousers.size(), 4u);
+}
+
+TEST(ZombieFigure, LimbsAreSkinUnderTornClothesAndTheHeadIsBareSkin) {
+    using window::Paint;
+    const struct {
+        const char* part;
+        std::vector<Paint> paints;
+    } cases[] = {
+        {"LeftArm", {Paint::skin, Paint::shirt}}, {"RightLeg", {Paint::skin, Paint::trousers}}, {"Head", {Paint::skin}},
+        {"Chest", {Paint::shirt}},                {"Hips", {Paint::trousers}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Paint> paints;
+        for (const auto& piece : window::pieces_of(c.part, false))
+            paints.push_back(piece.paint);
+        EXPECT_EQ(paints, c.paints) << c.part;
+    }
+    EXPECT_EQ(window::pieces_of("Head", true)[0].mesh, window::pieces_of("Head", false)[0].mesh) << "a part keeps its shape alive or dead";
+    EXPECT_EQ(window::pieces_of("LeftArm", false, true).size(), 1u) << "far off, one solid a part";
+    EXPECT_EQ(window::pieces_of("Head", false, true)[0].mesh, MeshId::zombie_head_far);
+    EXPECT_EQ(window::pieces_of("Tail", true)[0].mesh, MeshId::body_sphere);
+}
+
+TEST(ZombieWalk, AWalkingZombieSwaysAndBobsItsHeadAndAStandingOneStandsStill) {
+    auto head_at = [](float phase, float amount) {
+        return engine::Vec3(window::walk_sway_matrix("Head", phase, amount) * engine::Vec4(0, 1.7f, 0, 1));
+    };
+    for (const float phase : {0.0f, 1.3f, 4.0f})
+        EXPECT_EQ(head_at(phase, 0), engine::Vec3(0, 1.7f, 0));
+    float lowest = 10, highest = 0, left = 0, right = 0;
+    for (float phase = 0; phase < 6.3f; phase += 0.1f) {
+        const engine::Vec3 head = head_at(phase, 1);
+        lowest = std::min(lowest, head.y);
+        highest = std::max(highest, head.y);
+        left = std::min(left, head.x);
+        right = std::max(right, head.x);
+    }
+    EXPECT_GT(highest - lowest, 0.03f) << "the head bobs";
+    EXPECT_GT(right - left, 0.1f) << "the body sways from side to side";
+    EXPECT_LT(right - left, 0.5f);
+    // The feet stay near the ground they walk on.
+    const engine::Vec3 foot = engine::Vec3(window::walk_sway_matrix("LeftLeg", 1.57f, 1) * engine::Vec4(-0.12f, 0, 0, 1));
+    EXPECT_NEAR(foot.y, 0, 0.05f);
+}
+
+TEST(ZombieAttack, TheWindUpThrowsTheArmsOutWideAndTheBlowBringsThemIn) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float walking = window::arm_spread_degrees({0, inf, 0});
+    const float wound = window::arm_spread_degrees({1, inf, 0});
+    EXPECT_GT(wound, walking + 25);
+    EXPECT_LT(window::arm_spread_degrees({0, 0.14f, 0}), wound / 2) << "in again as the blow lands";
+    EXPECT_GT(window::body_lean_degrees({1, inf, 0}), 5) << "leaning back to strike";
+    EXPECT_LT(window::body_lean_degrees({0, 0.14f, 0}), -5) << "and into the blow";
+    // A raised arm spread to its side keeps its hand out there, over its shoulder.
+    const engine::Vec3 center{0.3f, 1.3f, 0}, size{0.12f, 0.55f, 0.12f};
+    const engine::Mat4 m = window::part_matrix(engine::Mat4(1), center, size, 165, wound);
+    const engine::Vec3 hand = engine::Vec3(m * engine::Vec4(0, -0.5f, 0, 1));
+    EXPECT_GT(hand.y, 1.9f);
+    EXPECT_GT(hand.x, 0.45f);
 }
 
 } // namespace

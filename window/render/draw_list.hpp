@@ -1,6 +1,7 @@
-// What one simulation step leaves to draw: the camera, mesh instances, effects, the light and the fade.
+// What one simulation step leaves to draw: the camera, mesh instances, effects, marks, the light and the fade.
 #pragma once
 
+#include "window/render/decal_pool.hpp"
 #include "window/render/lighting.hpp"
 #include "window/render/mesh_catalog.hpp"
 #include "window/render/particle_effects.hpp"
@@ -45,6 +46,7 @@ struct DrawList {
     std::vector<MeshInstance> first_person;
     std::vector<MuzzleFlash> flashes;
     std::vector<Emitter> emitters;
+    std::vector<Decal> decals; // the marks on the level, oldest first
     std::optional<MeshInstance> sky; // drawn behind everything, in the light's colours of the sky
     Lighting lighting;
     float fade = 0; // the black layer over everything

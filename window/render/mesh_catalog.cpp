@@ -1,6 +1,8 @@
 // The shapes of the level geometry, props, objectives, guns and body parts.
 #include "window/render/mesh_catalog.hpp"
 
+#include "window/render/zombie_meshes.hpp"
+
 #include <array>
 
 namespace window {
@@ -14,6 +16,9 @@ constexpr std::array<MeshInfo, mesh_count> infos{{
     {"barrel", true},  {"drum", true},        {"bomb", false},    {"exit_marker", true}, {"hostage", false},
     {"pistol", false}, {"rifle", false},      {"smg", false},     {"shotgun", false}, {"sniper", false},
     {"crossbow", false}, {"machete", false},  {"bolt", true},     {"body_box", true}, {"body_sphere", true},
+    {"zombie_hips", true}, {"zombie_torso", true}, {"zombie_head", true}, {"zombie_arm", true}, {"zombie_sleeve", true},
+    {"zombie_leg", true}, {"zombie_trousers", true},
+    {"zombie_head_far", true}, {"zombie_part_far", true},
 }};
 
 void ground(MeshBuilder& b) {
@@ -218,6 +223,15 @@ MeshData build_mesh(MeshId id) {
     case MeshId::bolt: bolt(b); break;
     case MeshId::body_box: body_box(b); break;
     case MeshId::body_sphere: body_sphere(b); break;
+    case MeshId::zombie_hips:
+    case MeshId::zombie_torso:
+    case MeshId::zombie_head:
+    case MeshId::zombie_arm:
+    case MeshId::zombie_sleeve:
+    case MeshId::zombie_leg:
+    case MeshId::zombie_trousers:
+    case MeshId::zombie_head_far:
+    case MeshId::zombie_part_far: return build_zombie_mesh(id);
     case MeshId::count: break;
     }
     return mesh;

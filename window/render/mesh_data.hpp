@@ -23,6 +23,20 @@ struct MeshData {
     std::size_t triangle_count() const { return vertices.size() / 3; }
 };
 
+// One ring of a lathed solid: an ellipse across the axis at `center`, its rim raised and lowered
+// by up to `ragged` along the axis (a torn hem). A ring of radius 0 is a pole that closes the solid.
+struct LatheRing {
+    engine::Vec3 center;
+    engine::Vec2 radius; // across x and z
+    float ragged = 0;
+    float shade = 1;
+    float stains = 0; // 0 to 1: how much of the ring is darkened in blotches (dirt, old blood)
+};
+
+// A model made in metres at `size`, shrunk into the unit box so it can be stretched over a
+// collider of that size; normals follow the change of shape.
+void fit_to_unit_box(MeshData& mesh, const engine::Vec3& size);
+
 // Appends solids to a mesh; every triangle is wound counter-clockwise around its outward normal.
 class MeshBuilder {
 public:
@@ -40,8 +54,14 @@ public:
     // Upright along y, or along z when `along_z`.
     void cylinder(const engine::Vec3& center, float radius, float height, int segments, bool along_z = false);
     void sphere(const engine::Vec3& center, float radius, int rings, int segments);
+    void ellipsoid(const engine::Vec3& center, const engine::Vec3& radii, int rings, int segments);
+    // A smooth surface through rings along y, from the first to the last: a limb, a torso. `seed`
+    // picks where a ragged rim rises and falls.
+    void lathe(const std::vector<LatheRing>& rings, int segments, unsigned seed = 0);
 
 private:
+    void shaded_triangle(const engine::Vec3 (&corners)[3], const engine::Vec3 (&normals)[3], const float (&shades)[3]);
+
     MeshData& mesh_;
     float shade_ = 1;
     float pattern_ = 0;

@@ -35,6 +35,8 @@ constexpr float stride_metres = 1.5f;
 constexpr float full_stride_speed = 1.4f;
 // Farther than this in one step is a teleport, not a walk.
 constexpr float teleport_metres = 2.0f;
+// Beyond this a zombie is a few dozen pixels tall and drawn from its parts' coarser makes.
+constexpr float fine_figure_metres = 12.0f;
 
 struct Bounds {
     Vec3 center{0, 0, 0};
@@ -105,6 +107,29 @@ float part_swing(std::string_view name, float phase, float amount, const AttackP
     return limb == Limb::left_arm || limb == Limb::right_arm ? arm_attack_degrees(walk, pose) : walk;
 }
 
+// Arms out to their own sides: the left one towards -x.
+float part_spread(std::string_view name, const AttackPose& pose) {
+    const Limb limb = limb_of(name);
+    if (limb == Limb::left_arm) return -arm_spread_degrees(pose);
+    if (limb == Limb::right_arm) return arm_spread_degrees(pose);
+    return 0;
+}
+
+// Where a part of a figure on its feet is, in the figure's space: its walk's sway and the lean of the upper body.
+Mat4 figure_pose(std::string_view name, float phase, float amount, const Mat4& lean) {
+    const Mat4 sway = walk_sway_matrix(name, phase, amount);
+    return leans_in_flinch(name) ? sway * lean : sway;
+}
+
+// A body part's pieces, all on the part's box; `first` numbers them for the blend between steps.
+constexpr int max_pieces = 4;
+void add_pieces(DrawList& out, const engine::Object* key, int first, std::span<const FigurePiece> pieces, const FigureLook& look,
+                const Mat4& model) {
+    int part = first;
+    for (const FigurePiece& piece : pieces)
+        out.world.push_back({piece.mesh, model, look[piece.paint], key, part++});
+}
+
 } // namespace
 
 struct SceneCollector::Walk {
@@ -121,6 +146,7 @@ DrawList SceneCollector::collect(engine::Application& app) {
     DrawList out;
     const double now = app.time().time();
     out.time = now;
+    marks_.begin(app.scenes().load_count());
     Walk walk{app, out};
     walk.now = now;
     walk.step = std::clamp(now - last_time_, 0.0, 0.25);
@@ -150,6 +176,7 @@ DrawList SceneCollector::collect(engine::Application& app) {
     // The scene's own light objects, when it switches them on, say where the light comes from.
     if (!lights.empty()) out.lighting.sun.direction = light_direction(lights[0]->transform().rotation());
     if (lights.size() > 1) out.lighting.fill.direction = light_direction(lights[1]->transform().rotation());
+    marks_.finish(out, now);
     forget_unseen();
     return out;
 }
@@ -177,6 +204,7 @@ void SceneCollector::visit(Walk& walk, engine::Object& object, bool first_person
                 continue;
             }
             if (age >= effect_lifetime(system->effect)) continue;
+            marks_.effect_seen(system, system->started_at(), system->effect, object.transform().position(), object.transform().forward());
             walk.out.emitters.push_back({system->effect, object.transform().position(), object.transform().up(), static_cast<float>(age),
                                          seed_of(system, system->started_at())});
         } else if (const auto* fade = dynamic_cast<const kit::ScreenFade*>(component.get())) {
@@ -266,7 +294,8 @@ void SceneCollector::add_figure(Walk& walk, engine::Object& skin, const engine::
         root = root->parent();
     FigureMotion& motion = motion_of(*root, root->transform().position(), walk.now, walk.step);
     const float amount = std::clamp(motion.speed / full_stride_speed, 0.0f, 1.0f);
-    const Vec4 skin_color = color_of(renderer);
+    const FigureLook look = figure_look(color_of(renderer), motion.look);
+    const bool far = walk.out.camera && glm::length(walk.out.camera->position - root->transform().position()) > fine_figure_metres;
 
     // Body parts with bodies of their own are the ragdoll: drawn where they are, swung while kinematic.
     struct Part {
@@ -287,39 +316,52 @@ void SceneCollector::add_figure(Walk& walk, engine::Object& skin, const engine::
     // A hidden skin is a zombie not yet risen, or one whose death has begun but not its fall.
     if (!renderer.enabled() && !ragdoll_falling) return;
     const AttackPose pose = attack_pose_of(*root, walk.now);
-    const Mat4 lean = flinch_matrix(flinch_lean_degrees(pose));
+    const Mat4 lean = flinch_matrix(body_lean_degrees(pose));
     const Mat4 root_pose = without_scale(root->transform());
-    const Mat4 lean_in_world = root_pose * lean * glm::inverse(root_pose);
+    const Mat4 world_to_root = glm::inverse(root_pose);
     for (const Part& part : parts) {
         const std::string& name = part.object->name();
-        const float swing = part.kinematic ? part_swing(name, motion.phase, amount, pose) : 0;
-        const Mat4 placed = part.kinematic && leans_in_flinch(name) ? lean_in_world * part.object->transform().local_to_world()
-                                                                     : part.object->transform().local_to_world();
-        const Mat4 model = part_matrix(placed, part.bounds.center, part.bounds.size, swing);
-        walk.out.world.push_back(
-            {part.bounds.round ? MeshId::body_sphere : MeshId::body_box, model, part_color(part.object->name(), skin_color), part.object, 0});
+        Mat4 placed = part.object->transform().local_to_world();
+        float swing = 0, spread = 0;
+        if (part.kinematic) {
+            swing = part_swing(name, motion.phase, amount, pose);
+            spread = part_spread(name, pose);
+            placed = root_pose * figure_pose(name, motion.phase, amount, lean) * world_to_root * placed;
+        }
+        add_pieces(walk.out, part.object, 0, pieces_of(name, part.bounds.round, far), look,
+                   part_matrix(placed, part.bounds.center, part.bounds.size, swing, spread));
     }
-    if (!parts.empty()) return;
+    if (!parts.empty()) {
+        if (ragdoll_falling) marks_.body_seen(root, parts.front().object->transform().position(), walk.now);
+        return;
+    }
 
     Mat4 base = skin.transform().local_to_world();
     const bool lying = renderer.mesh == "zombie_dead";
-    if (lying) base = glm::rotate(glm::translate(base, Vec3(0, 0.15f, 0.9f)), glm::radians(-90.0f), Vec3(1, 0, 0));
+    if (lying) {
+        base = glm::rotate(glm::translate(base, Vec3(0, 0.15f, 0.9f)), glm::radians(-90.0f), Vec3(1, 0, 0));
+        marks_.body_seen(&skin, Vec3(base * Vec4(0, 1, 0, 1)), walk.now);
+    }
     int index = 0;
     for (const BodyPart& part : standing_figure()) {
         const float swing = lying ? 0 : part_swing(part.name, motion.phase, amount, pose);
-        const Mat4 placed = !lying && leans_in_flinch(part.name) ? lean : Mat4(1);
-        walk.out.world.push_back({part.round ? MeshId::body_sphere : MeshId::body_box, base * part_matrix(placed, part.center, part.size, swing),
-                                  part_color(part.name, skin_color), &skin, index++});
+        const float spread = lying ? 0 : part_spread(part.name, pose);
+        const Mat4 placed = lying ? Mat4(1) : figure_pose(part.name, motion.phase, amount, lean);
+        add_pieces(walk.out, &skin, index++ * max_pieces, pieces_of(part.name, part.round, far), look,
+                   base * part_matrix(placed, part.center, part.size, swing, spread));
     }
 }
 
 SceneCollector::FigureMotion& SceneCollector::motion_of(const engine::Object& figure, const Vec3& position, double, double step) {
-    FigureMotion& motion = figures_[&figure];
+    const auto [entry, met] = figures_.try_emplace(&figure);
+    FigureMotion& motion = entry->second;
+    // The order zombies first come into sight is the same in every run of the same seed.
+    if (met) motion.look = static_cast<std::uint32_t>(std::hash<std::string>()(figure.name())) ^ ++figures_met_ * 0x9E3779B1u;
     const bool continuing = motion.seen + 1 == generation_;
     const Vec3 delta = position - motion.last_position;
     const float moved = glm::length(Vec3(delta.x, 0, delta.z));
     if (!continuing || moved > teleport_metres) {
-        motion = FigureMotion{position, 0, 0, generation_};
+        motion = FigureMotion{position, 0, 0, generation_, motion.look};
         return motion;
     }
     if (step > 0) motion.speed = glm::mix(motion.speed, moved / static_cast<float>(step), 0.25f);

@@ -1,7 +1,9 @@
 // Reads the running scene into a draw list: meshes sized as the level data sizes them, zombie
-// figures from their body parts, the gun in hand with its recoil, effects, lights and the fade.
+// figures from their body parts, the gun in hand with its recoil, effects and the marks they
+// leave, lights and the fade.
 #pragma once
 
+#include "window/render/decal_marks.hpp"
 #include "window/render/draw_list.hpp"
 
 #include <cstdint>
@@ -20,6 +22,7 @@ namespace window {
 class SceneCollector {
 public:
     DrawList collect(engine::Application& app);
+    const DecalMarks& marks() const { return marks_; }
 
 private:
     struct Walk;
@@ -28,6 +31,7 @@ private:
         float phase = 0;
         float speed = 0;
         std::uint64_t seen = 0;
+        std::uint32_t look = 0; // picks its clothes
     };
     struct SwingState {
         double started = 0;
@@ -49,7 +53,9 @@ private:
     std::unordered_map<const engine::Object*, FigureMotion> figures_;
     std::unordered_map<const void*, SwingState> swings_;
     std::set<std::string> unknown_reported_;
+    DecalMarks marks_;
     std::uint64_t generation_ = 0;
+    std::uint32_t figures_met_ = 0;
     double last_time_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include "window/gl.hpp"
 #include "window/render/camera_math.hpp"
+#include "window/render/decal_renderer.hpp"
 #include "window/shader_program.hpp"
 #include "window/render/shaders.hpp"
 #include "window/render/surface_library.hpp"
@@ -44,13 +45,15 @@ const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*
 // spares most of the shading of what ends up hidden.
 constexpr std::array<MeshId, mesh_count> draw_order{
     MeshId::pistol, MeshId::rifle, MeshId::smg, MeshId::shotgun, MeshId::sniper, MeshId::crossbow, MeshId::machete,
-    MeshId::body_box, MeshId::body_sphere, MeshId::hostage, MeshId::bolt, MeshId::bomb, MeshId::crate, MeshId::barrel,
+    MeshId::body_box, MeshId::body_sphere, MeshId::zombie_head, MeshId::zombie_torso, MeshId::zombie_hips, MeshId::zombie_sleeve,
+    MeshId::zombie_arm, MeshId::zombie_trousers, MeshId::zombie_leg, MeshId::zombie_head_far, MeshId::zombie_part_far,
+    MeshId::hostage, MeshId::bolt, MeshId::bomb, MeshId::crate, MeshId::barrel,
     MeshId::drum, MeshId::exit_marker, MeshId::wall, MeshId::building, MeshId::ground, MeshId::sky,
 };
 
 bool see_through(const MeshInstance& instance) { return instance.color.a < 0.999f; }
 
-std::string with_look(const char* fragment) { return std::string(shaders::look) + fragment; }
+std::string with_look(const char* fragment) { return std::string(shaders::fog_function) + shaders::look + fragment; }
 
 // The lit shader in the variant a group of meshes needs: the software renderers run both sides of
 // a branch, so what a mesh does not use is left out of its program rather than switched off.
@@ -72,7 +75,8 @@ SceneRenderer::SceneRenderer()
       particle_(std::make_unique<ShaderProgram>("particle", shaders::particle_vertex, with_look(shaders::particle_fragment).c_str())),
       overlay_(std::make_unique<ShaderProgram>("overlay", shaders::overlay_vertex, shaders::overlay_fragment)),
       shadow_(std::make_unique<ShaderProgram>("shadow", shaders::shadow_vertex, shaders::shadow_fragment)),
-      surfaces_(std::make_unique<SurfaceLibrary>()), shadow_map_(std::make_unique<ShadowMap>()) {
+      surfaces_(std::make_unique<SurfaceLibrary>()), shadow_map_(std::make_unique<ShadowMap>()),
+      decals_(std::make_unique<DecalRenderer>()) {
     upload_meshes();
 
     glGenVertexArrays(1, &quad_vao_);
@@ -191,6 +195,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     draw_lit(list, clear_ones, world);
     // Last of the solid things, so it is shaded only where nothing stands in front of it.
     draw_sky(list, view_projection);
+    stats_.draw_calls += decals_->draw(list.decals, view_projection, list.camera->position, list.lighting.fog_density);
     if (!see_through_ones.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,4 +1,4 @@
-// Draws a draw list with OpenGL: the sky, the level batched by mesh, see-through meshes,
+// Draws a draw list with OpenGL: the sky, the level batched by mesh, the marks on it, see-through meshes,
 // particles, the gun in hand with its muzzle flash, and the black fade layer.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 namespace window {
 
+class DecalRenderer;
 class ShaderProgram;
 class SurfaceLibrary;
 
@@ -94,6 +95,7 @@ private:
     bool surfaces_bound_ = false;
     bool profiling_ = false;
     int viewport_width_ = 1, viewport_height_ = 1;
+    std::unique_ptr<DecalRenderer> decals_;
     unsigned mesh_vao_ = 0, mesh_vbo_ = 0, instance_vbo_ = 0;
     unsigned sky_vao_ = 0, overlay_vao_ = 0, overlay_vbo_ = 0;
     unsigned quad_vao_ = 0, quad_vbo_ = 0, sprite_vbo_ = 0;

@@ -4,19 +4,24 @@
 
 namespace window::shaders {
 
-// What every shader of the 3D pass ends with, so the level, the sky, the particles and the marks
-// on the walls hold together: fog towards the sky's horizon, one filmic tone curve and a slight
-// darkening towards the frame's corners. Put in front of a fragment shader's own source; the UI is
-// drawn after, untouched by it.
+// The fog of the 3D pass, one formula for every shader that draws into the scene.
+inline constexpr const char* fog_function = R"(float fog_amount(vec3 world, vec3 eye, float density) {
+    float d = length(world - eye) * density;
+    return 1.0 - exp(-d * d);
+}
+)";
+
+// What every shader of the 3D pass ends with, so the level, the sky and the particles hold
+// together: fog towards the sky's horizon, one filmic tone curve and a slight darkening towards
+// the frame's corners. Put in front of a fragment shader's own source, after fog_function; the
+// UI is drawn after, untouched by it. The marks on the walls multiply what is already finished
+// and thin out in the same fog.
 inline constexpr const char* look = R"(uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform vec3 u_eye;
 uniform vec2 u_viewport;
 uniform float u_exposure;
-vec3 fogged(vec3 color, vec3 world) {
-    float d = length(world - u_eye) * u_fog_density;
-    return mix(color, u_fog_color, 1.0 - exp(-d * d));
-}
+vec3 fogged(vec3 color, vec3 world) { return mix(color, u_fog_color, fog_amount(world, u_eye, u_fog_density)); }
 vec3 tone_mapped(vec3 c) {
     c *= u_exposure;
     return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
@@ -69,6 +74,7 @@ void main() {
 }
 )";
 
+// Follows fog_function, as particle_fragment does.
 inline constexpr const char* lit_fragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;

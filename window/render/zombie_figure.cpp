@@ -11,8 +11,9 @@ namespace window {
 
 namespace {
 
-constexpr float max_leg_swing = 32;
-constexpr float max_arm_swing = 22;
+// Short, dragging steps, and arms held out stiffly.
+constexpr float max_leg_swing = 24;
+constexpr float max_arm_swing = 14;
 // Zombies walk with their arms half raised in front of them.
 constexpr float arm_reach = 55;
 // A blow is wound up with both arms over the head, then swept down in front of the body.
@@ -21,7 +22,46 @@ constexpr float arms_swept = 0;
 constexpr float sweep_seconds = 0.15f;
 constexpr float recover_seconds = 0.3f;
 constexpr float most_flinch_lean = 16;
+// Wide in the wind-up, a little apart as zombies hold them anyway.
+constexpr float arms_wide = 38;
+constexpr float arms_apart = 6;
+constexpr float wind_up_lean = 9;
+constexpr float blow_lean = -12;
 constexpr float waist_height = 1.08f;
+constexpr float hip_height = 0.95f;
+constexpr float neck_height = 1.57f;
+// The shuffle: how far the body rocks, sinks and twists at a full stride, and the head's loll and nod.
+constexpr float body_rock = 4;
+constexpr float body_sink = 0.035f;
+constexpr float hip_roll = 5;
+constexpr float shoulder_roll = 6;
+constexpr float shoulder_twist = 7;
+constexpr float walking_hunch = 5;
+constexpr float head_loll = 9;
+constexpr float head_nod = 5;
+
+constexpr engine::Vec3 x_axis{1, 0, 0};
+constexpr engine::Vec3 y_axis{0, 1, 0};
+constexpr engine::Vec3 z_axis{0, 0, 1};
+
+constexpr std::array<engine::Vec3, 6> shirts{{
+    {0.5f, 0.17f, 0.15f}, {0.24f, 0.31f, 0.44f}, {0.62f, 0.58f, 0.5f}, {0.3f, 0.35f, 0.22f}, {0.46f, 0.38f, 0.28f}, {0.2f, 0.2f, 0.23f},
+}};
+constexpr std::array<engine::Vec3, 5> trouser_colours{{
+    {0.2f, 0.25f, 0.36f}, {0.3f, 0.25f, 0.19f}, {0.16f, 0.16f, 0.18f}, {0.38f, 0.35f, 0.28f}, {0.26f, 0.29f, 0.23f},
+}};
+
+constexpr std::array<FigurePiece, 1> head_pieces{{{MeshId::zombie_head, Paint::skin}}};
+constexpr std::array<FigurePiece, 1> chest_pieces{{{MeshId::zombie_torso, Paint::shirt}}};
+constexpr std::array<FigurePiece, 1> hips_pieces{{{MeshId::zombie_hips, Paint::trousers}}};
+constexpr std::array<FigurePiece, 2> arm_pieces{{{MeshId::zombie_arm, Paint::skin}, {MeshId::zombie_sleeve, Paint::shirt}}};
+constexpr std::array<FigurePiece, 2> leg_pieces{{{MeshId::zombie_leg, Paint::skin}, {MeshId::zombie_trousers, Paint::trousers}}};
+constexpr std::array<FigurePiece, 1> far_head_pieces{{{MeshId::zombie_head_far, Paint::skin}}};
+constexpr std::array<FigurePiece, 1> far_skin_pieces{{{MeshId::zombie_part_far, Paint::skin}}};
+constexpr std::array<FigurePiece, 1> far_shirt_pieces{{{MeshId::zombie_part_far, Paint::shirt}}};
+constexpr std::array<FigurePiece, 1> far_trouser_pieces{{{MeshId::zombie_part_far, Paint::trousers}}};
+constexpr std::array<FigurePiece, 1> ball_pieces{{{MeshId::body_sphere, Paint::skin}}};
+constexpr std::array<FigurePiece, 1> box_pieces{{{MeshId::body_box, Paint::shirt}}};
 
 // The same layout as the ragdoll templates, so both kinds of zombie look alike.
 constexpr std::array<BodyPart, 7> standing{{
@@ -35,6 +75,29 @@ constexpr std::array<BodyPart, 7> standing{{
 }};
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+float smooth(float t) {
+    const float w = std::clamp(t, 0.0f, 1.0f);
+    return w * w * (3 - 2 * w);
+}
+
+// A turn about the x, y or z axis through a point at `height` above the feet.
+engine::Mat4 turn_about(float height, float degrees, const engine::Vec3& axis) {
+    if (degrees == 0) return engine::Mat4(1);
+    const engine::Vec3 at(0, height, 0);
+    return glm::translate(glm::rotate(glm::translate(engine::Mat4(1), at), glm::radians(degrees), axis), -at);
+}
+
+// The share of the attack's arc an arm or the body is at: 0 walking, 1 fully wound up, then
+// back through `landed` as the blow sweeps down and to 0 again.
+float attack_mix(const AttackPose& pose, float wound, float landed) {
+    if (pose.wind_up > 0) return wound * smooth(pose.wind_up);
+    const float since = pose.since_blow;
+    if (since < 0) return 0;
+    if (since < sweep_seconds) return glm::mix(wound, landed, since / sweep_seconds);
+    if (since < sweep_seconds + recover_seconds) return glm::mix(landed, 0.0f, (since - sweep_seconds) / recover_seconds);
+    return 0;
+}
 
 } // namespace
 
@@ -62,16 +125,17 @@ float limb_swing_degrees(Limb limb, float phase, float amount) {
 }
 
 float arm_attack_degrees(float walk_degrees, const AttackPose& pose) {
-    if (pose.wind_up > 0) {
-        const float w = std::clamp(pose.wind_up, 0.0f, 1.0f);
-        return glm::mix(walk_degrees, arms_raised, w * w * (3 - 2 * w));
-    }
+    if (pose.wind_up > 0) return glm::mix(walk_degrees, arms_raised, smooth(pose.wind_up));
     const float since = pose.since_blow;
     if (since < 0) return walk_degrees;
     if (since < sweep_seconds) return glm::mix(arms_raised, arms_swept, since / sweep_seconds);
     if (since < sweep_seconds + recover_seconds) return glm::mix(arms_swept, walk_degrees, (since - sweep_seconds) / recover_seconds);
     return walk_degrees;
 }
+
+float arm_spread_degrees(const AttackPose& pose) { return arms_apart + attack_mix(pose, arms_wide - arms_apart, 0); }
+
+float body_lean_degrees(const AttackPose& pose) { return flinch_lean_degrees(pose) + attack_mix(pose, wind_up_lean, blow_lean); }
 
 float flinch_lean_degrees(const AttackPose& pose) {
     if (pose.flinch <= 0 || pose.flinch >= 1) return 0;
@@ -85,31 +149,76 @@ bool leans_in_flinch(std::string_view name) {
     return limb == Limb::left_arm || limb == Limb::right_arm || contains(name, "Chest") || contains(name, "Head");
 }
 
-engine::Mat4 flinch_matrix(float lean_degrees) {
-    if (lean_degrees == 0) return engine::Mat4(1);
-    const engine::Vec3 waist(0, waist_height, 0);
-    engine::Mat4 m = glm::translate(engine::Mat4(1), waist);
-    m = glm::rotate(m, glm::radians(-lean_degrees), engine::Vec3(1, 0, 0));
-    return glm::translate(m, -waist);
+engine::Mat4 flinch_matrix(float lean_degrees) { return turn_about(waist_height, -lean_degrees, x_axis); }
+
+engine::Mat4 walk_sway_matrix(std::string_view name, float phase, float amount) {
+    const float a = std::clamp(amount, 0.0f, 1.0f);
+    if (a == 0) return engine::Mat4(1);
+    const float stride = std::sin(phase);
+    // Lowest where the legs are furthest apart, twice a stride; rocked over the foot that bears it.
+    engine::Mat4 m = glm::translate(engine::Mat4(1), engine::Vec3(0, -body_sink * a * std::abs(stride), 0));
+    m = glm::rotate(m, glm::radians(body_rock * a * stride), z_axis);
+    const Limb limb = limb_of(name);
+    if (contains(name, "Hips")) return m * turn_about(hip_height, hip_roll * a * stride, z_axis);
+    const bool upper = limb == Limb::left_arm || limb == Limb::right_arm || contains(name, "Chest") || contains(name, "Head");
+    if (!upper) return m;
+    m = m * turn_about(waist_height, -shoulder_roll * a * stride, z_axis) * turn_about(waist_height, shoulder_twist * a * stride, y_axis) *
+        turn_about(waist_height, walking_hunch * a, x_axis);
+    if (!contains(name, "Head")) return m;
+    return m * turn_about(neck_height, head_loll * a * std::sin(phase + 1.2f), z_axis) * turn_about(neck_height, head_nod * a * std::sin(2 * phase), x_axis);
 }
 
 std::span<const BodyPart> standing_figure() { return standing; }
 
-engine::Vec4 part_color(std::string_view name, const engine::Vec4& skin) {
-    const engine::Vec3 rgb(skin);
-    if (contains(name, "Leg") || contains(name, "Hips")) return {rgb * engine::Vec3(0.45f, 0.45f, 0.6f), skin.a};
-    if (contains(name, "Chest")) return {rgb * engine::Vec3(0.75f, 0.68f, 0.6f), skin.a};
-    if (contains(name, "Head")) return {glm::min(rgb * 1.15f, engine::Vec3(1)), skin.a};
+std::span<const FigurePiece> pieces_of(std::string_view name, bool round, bool far) {
+    switch (limb_of(name)) {
+    case Limb::left_arm:
+    case Limb::right_arm: return far ? std::span<const FigurePiece>(far_skin_pieces) : arm_pieces;
+    case Limb::left_leg:
+    case Limb::right_leg: return far ? std::span<const FigurePiece>(far_trouser_pieces) : leg_pieces;
+    case Limb::none: break;
+    }
+    if (contains(name, "Head")) return far ? std::span<const FigurePiece>(far_head_pieces) : head_pieces;
+    if (contains(name, "Chest")) return far ? std::span<const FigurePiece>(far_shirt_pieces) : chest_pieces;
+    if (contains(name, "Hips")) return far ? std::span<const FigurePiece>(far_trouser_pieces) : hips_pieces;
+    if (round) return ball_pieces;
+    return box_pieces;
+}
+
+const engine::Vec4& FigureLook::operator[](Paint paint) const {
+    switch (paint) {
+    case Paint::skin: return skin;
+    case Paint::shirt: return shirt;
+    case Paint::trousers: return trousers;
+    }
     return skin;
 }
 
-engine::Mat4 part_matrix(const engine::Mat4& part_to_world, const engine::Vec3& center, const engine::Vec3& size, float swing_degrees) {
+FigureLook figure_look(const engine::Vec4& skin, std::uint32_t seed) {
+    // The kind of zombie, told by its skin, picks clothes of its own as much as the one zombie does.
+    const auto kind = static_cast<std::uint32_t>(skin.r * 255) * 73856093u ^ static_cast<std::uint32_t>(skin.g * 255) * 19349663u ^
+                      static_cast<std::uint32_t>(skin.b * 255) * 83492791u;
+    std::uint32_t h = (seed ^ kind) * 0x9E3779B1u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    // Worn to a different grey in each zombie.
+    const float wear = 0.85f + 0.25f * static_cast<float>((h >> 20) & 0xFF) / 255.0f;
+    const engine::Vec3 shirt = shirts[h % shirts.size()] * wear;
+    const engine::Vec3 trousers = trouser_colours[(h >> 8) % trouser_colours.size()] * wear;
+    return {skin, {shirt, skin.a}, {trousers, skin.a}};
+}
+
+engine::Mat4 part_matrix(const engine::Mat4& part_to_world, const engine::Vec3& center, const engine::Vec3& size, float swing_degrees,
+                         float spread_degrees) {
     engine::Mat4 m = part_to_world;
-    if (swing_degrees != 0) {
+    if (swing_degrees != 0 || spread_degrees != 0) {
         const engine::Vec3 pivot = center + engine::Vec3(0, size.y / 2, 0);
         m = glm::translate(m, pivot);
-        // A forward swing lifts the limb's lower end towards +z, the figure's front.
-        m = glm::rotate(m, glm::radians(-swing_degrees), engine::Vec3(1, 0, 0));
+        // A forward swing lifts the limb's lower end towards +z, the figure's front; the spread
+        // comes first, so a limb raised over the head stays out to its side.
+        m = glm::rotate(m, glm::radians(-swing_degrees), x_axis);
+        m = glm::rotate(m, glm::radians(spread_degrees), z_axis);
         m = glm::translate(m, -pivot);
     }
     m = glm::translate(m, center);

@@ -1,9 +1,11 @@
-// Zombie figures: the body parts they are drawn from, the walk swing of their limbs, the arms
-// raised and swept in an attack and the lean of a flinch.
+// Zombie figures: the body parts they are drawn from and the clothes on them, the shuffle and
+// sway of their walk, the arms raised wide and swept in an attack and the lean of a flinch.
 #pragma once
 
 #include "engine/math.hpp"
+#include "window/render/mesh_catalog.hpp"
 
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -37,8 +39,16 @@ struct AttackPose {
 // past the walk's angle as it comes, and back to `walk_degrees` soon after.
 float arm_attack_degrees(float walk_degrees, const AttackPose& pose);
 
+// How far both arms are thrown out to the sides, in degrees: wide in a wind-up, so the blow
+// coming reads from its outline alone, and in again as it lands.
+float arm_spread_degrees(const AttackPose& pose);
+
 // How far the upper body leans back in a flinch, in degrees.
 float flinch_lean_degrees(const AttackPose& pose);
+
+// The lean of the whole attack and flinch, in degrees back: back as the blow winds up, forward
+// into it as it lands, and thrown back by a hit.
+float body_lean_degrees(const AttackPose& pose);
 
 // The parts that lean with the upper body: chest, head and arms.
 bool leans_in_flinch(std::string_view part_name);
@@ -47,14 +57,40 @@ bool leans_in_flinch(std::string_view part_name);
 // the head backwards (towards -z).
 engine::Mat4 flinch_matrix(float lean_degrees);
 
+// The rock and bob of a shuffling walk for one part, in the figure's own space (feet at the
+// origin, facing +z): the body rocks from foot to foot and sinks as the legs part, the upper
+// body twists against the stride and the head lolls. None when `amount` is 0 (standing).
+engine::Mat4 walk_sway_matrix(std::string_view part_name, float phase, float amount);
+
 // The parts of a standing zombie, for figures whose body parts have no bodies of their own.
 std::span<const BodyPart> standing_figure();
 
-// A part's colour from the figure's skin colour: clothes are darker, the head lighter.
-engine::Vec4 part_color(std::string_view part_name, const engine::Vec4& skin);
+// Which of a figure's colours a piece is painted in.
+enum class Paint { skin, shirt, trousers };
+
+struct FigurePiece {
+    MeshId mesh;
+    Paint paint;
+};
+
+// What a body part is drawn from, by its name: skin with torn clothes over it; when `far`, one
+// coarse solid in the colour that shows most of it. A part of no known kind is a plain ball
+// (skin) or box (shirt).
+std::span<const FigurePiece> pieces_of(std::string_view part_name, bool round, bool far = false);
+
+struct FigureLook {
+    engine::Vec4 skin, shirt, trousers;
+    const engine::Vec4& operator[](Paint paint) const;
+};
+
+// A zombie's clothes: a shirt and trousers picked by `seed` from a few worn colours, and the
+// skin colour of its kind.
+FigureLook figure_look(const engine::Vec4& skin, std::uint32_t seed);
 
 // Turns a part's unit box into its place: `part_to_world` is the part object's pose, the box
-// is `center`/`size` in its space, and the limb swings about the top of its box.
-engine::Mat4 part_matrix(const engine::Mat4& part_to_world, const engine::Vec3& center, const engine::Vec3& size, float swing_degrees);
+// is `center`/`size` in its space, and the limb swings about the top of its box (forward by
+// `swing_degrees`, out to its own side by `spread_degrees`).
+engine::Mat4 part_matrix(const engine::Mat4& part_to_world, const engine::Vec3& center, const engine::Vec3& size, float swing_degrees,
+                         float spread_degrees = 0);
 
 } // namespace window
