@@ -1,0 +1,105 @@
+// Writing and reading a step's input change.
+#include "app/recorded_input.hpp"
+
+#include "app/replay_file.hpp"
+#include "engine/object.hpp"
+#include "engine/world.hpp"
+
+#include <array>
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(engine::Key::count)> key_names{
+    "back", "w", "a", "s", "d", "q", "e", "r", "space", "shift", "mouse_left", "mouse_right"};
+
+// The shortest text that reads back as the same float, so a replay sees the very same axis values.
+std::string exact(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+float read_float(std::string_view text, std::string_view token) {
+    float value = 0;
+    const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || ptr != text.data() + text.size()) throw ReplayError("the input \"" + std::string(token) + "\" has no number where one belongs");
+    return value;
+}
+
+engine::Object* find_by_path(engine::World& world, const std::string& path) {
+    engine::Object* found = nullptr;
+    std::function<void(engine::Object&)> visit = [&](engine::Object& object) {
+        if (found) return;
+        if (object.path() == path) {
+            found = &object;
+            return;
+        }
+        for (engine::Object* child : object.children())
+            visit(*child);
+    };
+    for (engine::Object* root : world.roots())
+        visit(*root);
+    return found;
+}
+
+} // namespace
+
+std::vector<std::string> input_change(const engine::Input::State& before, const engine::Input::State& now) {
+    std::vector<std::string> change;
+    for (std::size_t key = 0; key < key_names.size(); ++key) {
+        if (now.held[key] == before.held[key] && now.pressed[key] == before.pressed[key] && now.released[key] == before.released[key]) continue;
+        const int bits = (now.held[key] ? 4 : 0) + (now.pressed[key] ? 2 : 0) + (now.released[key] ? 1 : 0);
+        change.push_back(std::string(key_names[key]) + std::to_string(bits));
+    }
+    for (const auto& [name, value] : now.axes) {
+        const auto was = before.axes.find(name);
+        if (was == before.axes.end() || was->second != value) change.push_back("~" + name + "=" + exact(value));
+    }
+    for (const auto& [name, value] : before.axes)
+        if (!now.axes.contains(name)) change.push_back("~" + name);
+    if (now.pointer != before.pointer) change.push_back("@" + exact(now.pointer.x) + "," + exact(now.pointer.y));
+    for (const engine::ObjectRef& press : now.presses)
+        if (const engine::Object* target = press.get()) change.push_back(">" + target->path());
+    return change;
+}
+
+engine::Input::State changed_input(engine::Input::State state, const std::vector<std::string>& change, engine::World& world) {
+    state.presses.clear();
+    for (const std::string& token : change) {
+        if (token.empty()) throw ReplayError("an empty input");
+        const std::string_view rest = std::string_view(token).substr(1);
+        if (token[0] == '~') {
+            const auto equals = rest.find('=');
+            if (equals == std::string_view::npos)
+                state.axes.erase(std::string(rest));
+            else
+                state.axes[std::string(rest.substr(0, equals))] = read_float(rest.substr(equals + 1), token);
+        } else if (token[0] == '@') {
+            const auto comma = rest.find(',');
+            if (comma == std::string_view::npos) throw ReplayError("the pointer input \"" + token + "\" is not @X,Y");
+            state.pointer = {read_float(rest.substr(0, comma), token), read_float(rest.substr(comma + 1), token)};
+        } else if (token[0] == '>') {
+            engine::Object* target = find_by_path(world, std::string(rest));
+            if (!target) throw ReplayError("the recording presses " + std::string(rest) + ", which is not in the scene");
+            state.presses.emplace_back(*target);
+        } else {
+            const char bits = token.back();
+            const std::string_view name = std::string_view(token).substr(0, token.size() - 1);
+            std::size_t key = 0;
+            while (key < key_names.size() && key_names[key] != name)
+                ++key;
+            if (key == key_names.size() || bits < '0' || bits > '7') throw ReplayError("the input \"" + token + "\" names no key");
+            state.held[key] = (bits - '0') & 4;
+            state.pressed[key] = (bits - '0') & 2;
+            state.released[key] = (bits - '0') & 1;
+        }
+    }
+    return state;
+}
+
+} // namespace app
