@@ -33,6 +33,7 @@ json header(const Recording& r) {
             {"frame_time", r.frame_time},
             {"platform", r.platform},
             {"scene", r.scene},
+            {"clock", {r.clock_utc, r.clock_offset}},
             {"store", store},
             {"ads",
              {{"ad_networks", r.ads.ad_networks},
@@ -50,6 +51,8 @@ void read_header(const json& h, Recording& r) {
     r.frame_time = h.at("frame_time").get<double>();
     r.platform = h.at("platform").get<std::string>();
     r.scene = h.at("scene").get<std::string>();
+    r.clock_utc = h.at("clock").at(0).get<std::int64_t>();
+    r.clock_offset = h.at("clock").at(1).get<std::int64_t>();
     for (const auto& [key, value] : h.at("store").items())
         r.store.push_back(setting_of(key, value));
     const json& ads = h.at("ads");

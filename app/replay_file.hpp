@@ -38,6 +38,10 @@ struct Recording {
     // "headless": ads close by themselves; "desktop": the player closes them, as in the window.
     std::string platform = "headless";
     std::string scene;
+    // The device's clock as the run began (ticks since 0001-01-01 UTC, and the local offset);
+    // in a recorded run it moves on with the steps, so the run's dates replay too.
+    std::int64_t clock_utc = 0;
+    std::int64_t clock_offset = 0;
     std::vector<SavedSetting> store; // every saved key as the first scene loaded
     RecordedAds ads;
 

@@ -10,6 +10,7 @@
 #include "app/recorded_ads.hpp"
 #include "app/register_all_components.hpp"
 #include "app/run_recording.hpp"
+#include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/frame_capture.hpp"
 #include "platform/url_opener.hpp"
 #include "window/ui/flat_looks.hpp"
@@ -47,6 +48,7 @@ public:
         : options_(options), err_(err), report_out_(out), data_(options.data_dir, "sim"), report_(out), app_(config()) {
         // Pictures taken headless (a shared screenshot) show the screens as the window does.
         platform::use_frame_capture(app_, std::make_shared<platform::SoftwareUiFrame>(640, 360, window::flat_looks()));
+        if (options.desktop) platform::ads::simulated_ad_networks(app_).set_auto_close(false);
         if (!options.record_file.empty()) recorder_.emplace(recording_start());
     }
 
@@ -81,7 +83,7 @@ private:
         config.content_dir = options_.content_dir;
         config.persistent_dir = data_.path();
         config.seed = options_.seed;
-        config.platform = engine::PlatformKind::headless;
+        config.platform = options_.desktop ? engine::PlatformKind::desktop : engine::PlatformKind::headless;
         config.url_opener = &links_;
         config.log_sink = [this](engine::LogType type, const std::string& message) {
             if (type == engine::LogType::log && !options_.verbose) return;
@@ -108,7 +110,7 @@ private:
             err_ << "zombie-mission: " << e.what() << "\n";
             return false;
         }
-        if (options_.replay) replayer_.emplace(*options_.replay);
+        if (options_.replay) replayer_.emplace(*options_.replay, false).begin(app_);
         std::string scene;
         if (options_.scene)
             scene = *options_.scene;
@@ -134,12 +136,7 @@ private:
         return true;
     }
 
-    void store(const SavedSetting& setting) {
-        if (const auto* number = std::get_if<std::int32_t>(&setting.value))
-            app_.store().set_int(setting.key, *number);
-        else
-            app_.store().set_text(setting.key, std::get<std::string>(setting.value));
-    }
+    void store(const SavedSetting& setting) { write_saved(app_, setting); }
 
     void play(const Step& step) {
         switch (step.kind) {

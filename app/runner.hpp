@@ -31,6 +31,8 @@ struct RunOptions {
     AdOptions ads;
     // Non-empty: the run is recorded to this file for `replay` (app/run_recording).
     std::filesystem::path record_file;
+    // As the window runs: on the desktop platform, with ads that only the player closes.
+    bool desktop = false;
     // Set: the run plays this recording's steps instead of a script, and checks its digests.
     const Recording* replay = nullptr;
 };
