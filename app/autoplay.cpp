@@ -3,8 +3,11 @@
 
 #include "app/autoplay_human.hpp"
 #include "app/autoplay_player.hpp"
+#include "app/build_version.hpp"
 #include "app/content_folder.hpp"
+#include "app/recorded_ads.hpp"
 #include "app/register_all_components.hpp"
+#include "app/run_recording.hpp"
 #include "engine/application.hpp"
 #include "game/diffuse_bomb.hpp"
 #include "game/hostage_save.hpp"
@@ -84,6 +87,15 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
+Recording recording_start(const AutoplayOptions& options) {
+    Recording start;
+    start.version = build_version();
+    start.seed = options.seed;
+    start.frame_time = options.frame_time;
+    start.ads = record_ads({}, options.content_dir);
+    return start;
+}
+
 } // namespace
 
 int levels_of_mode(int mode) { return mode == 2 ? 10 : 20; }
@@ -104,6 +116,8 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
     engine::Application app(mission_config(options, result.problems));
     store_keys::SelectMode.set(app.store(), mode);
     store_keys::SelectLevel.set(app.store(), level);
+    std::optional<RunRecorder> recorder;
+    if (!options.record_file.empty()) recorder.emplace(recording_start(options)).begin(app, std::string(mission_scene));
     app.scenes().load_now(std::string(mission_scene));
 
     const std::uint64_t player_seed = options.seed * 7919 + static_cast<std::uint64_t>(mode * 100 + level);
@@ -122,7 +136,9 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
             human->before_frame(options.frame_time);
         else
             expert->before_frame();
+        if (recorder) recorder->before_step(app);
         app.frame(options.frame_time);
+        if (recorder) recorder->after_step(app);
         const kit::FPSPlayer* fps = kit::FPSPlayer::find(app);
         if (fps) {
             result.health = fps->hitPoints;
@@ -154,6 +170,7 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
         result.outcome = state.is_complete ? MissionOutcome::complete : MissionOutcome::failed;
         if (result.ended_by.empty()) result.ended_by = state.is_complete ? "objective" : "defence zone";
     }
+    if (recorder) recorder->finish(app, options.record_file);
     app.shutdown();
     return result;
 }

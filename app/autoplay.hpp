@@ -28,6 +28,9 @@ struct AutoplayOptions {
     bool trace = false;
     // Who plays: "expert" aims exactly; "human" plays with a person's eyes, reactions and hands.
     std::string profile = "expert";
+    // Non-empty: the mission is recorded to this file for `replay` (the human profile, one level:
+    // only its hands go through the devices' input).
+    std::filesystem::path record_file;
 };
 
 // The players the autoplay command knows, the default first.

@@ -151,6 +151,8 @@ void add_autoplay_options(CLI::App& autoplay, AutoplayArguments& args) {
     autoplay.add_option("--profile", args.options.profile, "Who plays: expert (exact aim) or human (a person's view, reactions and hands)")
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(app::autoplay_profiles), std::end(app::autoplay_profiles))))
         ->capture_default_str();
+    autoplay.add_option("--record", args.options.record_file, "Record the mission to a file that `replay` plays again (--profile human, one --level)")
+        ->type_name("FILE");
 }
 
 void add_campaign_options(CLI::App& campaign, app::CampaignOptions& options) {
@@ -234,6 +236,8 @@ int main(int argc, char** argv) {
         const int levels = app::levels_of_mode(options.mode);
         if (autoplay_args.level > levels)
             return usage_error("mode " + std::to_string(options.mode) + " has the levels 1 to " + std::to_string(levels), *autoplay);
+        if (!options.record_file.empty() && (autoplay_args.all || options.profile != "human"))
+            return usage_error("--record takes one --level played by --profile human, whose hands go through the devices' input", *autoplay);
         if (autoplay_args.all)
             for (int level = 1; level <= app::levels_of_mode(options.mode); ++level)
                 options.levels.push_back(level);

@@ -5,7 +5,9 @@
 #include "engine/object.hpp"
 #include "engine/world.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <charconv>
 #include <functional>
 #include <string_view>
@@ -16,6 +18,23 @@ namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(engine::Key::count)> key_names{
     "back", "w", "a", "s", "d", "q", "e", "r", "space", "shift", "mouse_left", "mouse_right"};
+
+// The axes every step may set, by one letter, as most lines of a recording name them.
+constexpr std::array<std::pair<char, std::string_view>, 5> short_axes{
+    {{'X', "Mouse X"}, {'Y', "Mouse Y"}, {'W', "Mouse ScrollWheel"}, {'H', "Horizontal"}, {'V', "Vertical"}}};
+
+std::string axis_token(const std::string& name) {
+    for (const auto& [letter, full] : short_axes)
+        if (full == name) return std::string(1, letter);
+    return "~" + name + "=";
+}
+
+// A +0 axis reads as no axis at all; a device that sets one each step changes nothing.
+bool same_axis(const std::map<std::string, float>& axes, const std::string& name, float value) {
+    const auto found = axes.find(name);
+    if (found == axes.end()) return value == 0 && !std::signbit(value);
+    return found->second == value && std::signbit(found->second) == std::signbit(value);
+}
 
 // The shortest text that reads back as the same float, so a replay sees the very same axis values.
 std::string exact(float value) {
@@ -56,12 +75,10 @@ std::vector<std::string> input_change(const engine::Input::State& before, const 
         const int bits = (now.held[key] ? 4 : 0) + (now.pressed[key] ? 2 : 0) + (now.released[key] ? 1 : 0);
         change.push_back(std::string(key_names[key]) + std::to_string(bits));
     }
-    for (const auto& [name, value] : now.axes) {
-        const auto was = before.axes.find(name);
-        if (was == before.axes.end() || was->second != value) change.push_back("~" + name + "=" + exact(value));
-    }
+    for (const auto& [name, value] : now.axes)
+        if (!same_axis(before.axes, name, value)) change.push_back(axis_token(name) + exact(value));
     for (const auto& [name, value] : before.axes)
-        if (!now.axes.contains(name)) change.push_back("~" + name);
+        if (!now.axes.contains(name) && !same_axis(now.axes, name, value)) change.push_back(axis_token(name) + "0");
     if (now.pointer != before.pointer) change.push_back("@" + exact(now.pointer.x) + "," + exact(now.pointer.y));
     for (const engine::ObjectRef& press : now.presses)
         if (const engine::Object* target = press.get()) change.push_back(">" + target->path());
@@ -73,12 +90,13 @@ engine::Input::State changed_input(engine::Input::State state, const std::vector
     for (const std::string& token : change) {
         if (token.empty()) throw ReplayError("an empty input");
         const std::string_view rest = std::string_view(token).substr(1);
-        if (token[0] == '~') {
+        const auto axis = std::find_if(short_axes.begin(), short_axes.end(), [&](const auto& a) { return a.first == token[0]; });
+        if (axis != short_axes.end()) {
+            state.axes[std::string(axis->second)] = read_float(rest, token);
+        } else if (token[0] == '~') {
             const auto equals = rest.find('=');
-            if (equals == std::string_view::npos)
-                state.axes.erase(std::string(rest));
-            else
-                state.axes[std::string(rest.substr(0, equals))] = read_float(rest.substr(equals + 1), token);
+            if (equals == std::string_view::npos) throw ReplayError("the axis input \"" + token + "\" is not ~NAME=VALUE");
+            state.axes[std::string(rest.substr(0, equals))] = read_float(rest.substr(equals + 1), token);
         } else if (token[0] == '@') {
             const auto comma = rest.find(',');
             if (comma == std::string_view::npos) throw ReplayError("the pointer input \"" + token + "\" is not @X,Y");

@@ -1,6 +1,7 @@
 // A step's input as a recording keeps it: only how it differs from what the step before left,
-// in short tokens ("w4" a key's held/pressed/released bits, "~Mouse X=0.3" an axis, "@x,y" the
-// pointer, ">HUD/ok_btn" a button press by the button's path).
+// in short tokens ("w4" a key's held/pressed/released bits, "X0.3" the mouse's x travel and the
+// other usual axes by a capital letter, "~Name=0.5" any other axis, "@x,y" the pointer,
+// ">HUD/ok_btn" a button press by the button's path, "!back" a call of the window's own).
 #pragma once
 
 #include "engine/input.hpp"
