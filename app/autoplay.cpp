@@ -136,7 +136,7 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
             human->before_frame(options.frame_time);
         else
             expert->before_frame();
-        if (recorder) recorder->before_step(app);
+        if (recorder) recorder->before_step(app, human ? human->take_window_calls() : std::vector<std::string>{});
         app.frame(options.frame_time);
         if (recorder) recorder->after_step(app);
         const kit::FPSPlayer* fps = kit::FPSPlayer::find(app);

@@ -151,7 +151,8 @@ void add_autoplay_options(CLI::App& autoplay, AutoplayArguments& args) {
     autoplay.add_option("--profile", args.options.profile, "Who plays: expert (exact aim) or human (a person's view, reactions and hands)")
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(app::autoplay_profiles), std::end(app::autoplay_profiles))))
         ->capture_default_str();
-    autoplay.add_option("--record", args.options.record_file, "Record the mission to a file that `replay` plays again (--profile human, one --level)")
+    autoplay.add_option("--record", args.options.record_file, "Record the mission to a file that `replay` plays again (--profile human, one --level; "
+                        "its path guide walks in the world's crowd, so a mission where it leads may replay apart)")
         ->type_name("FILE");
 }
 
