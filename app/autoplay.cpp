@@ -90,7 +90,6 @@ std::string seconds_text(double seconds) {
 Recording recording_start(const AutoplayOptions& options) {
     Recording start;
     start.version = build_version();
-    start.seed = options.seed;
     start.frame_time = options.frame_time;
     start.ads = record_ads({}, options.content_dir);
     return start;

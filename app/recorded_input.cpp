@@ -79,9 +79,10 @@ std::vector<std::string> input_change(const engine::Input::State& before, const 
         if (!same_axis(before.axes, name, value)) change.push_back(axis_token(name) + exact(value));
     for (const auto& [name, value] : before.axes)
         if (!now.axes.contains(name) && !same_axis(now.axes, name, value)) change.push_back(axis_token(name) + "0");
-    if (now.pointer != before.pointer) change.push_back("@" + exact(now.pointer.x) + "," + exact(now.pointer.y));
+    // Appended, not "@" + ...: GCC 12 warns falsely (-Wrestrict) on a literal added to a temporary.
+    if (now.pointer != before.pointer) change.push_back(std::string(1, '@').append(exact(now.pointer.x)).append(1, ',').append(exact(now.pointer.y)));
     for (const engine::ObjectRef& press : now.presses)
-        if (const engine::Object* target = press.get()) change.push_back(">" + target->path());
+        if (const engine::Object* target = press.get()) change.push_back(std::string(1, '>').append(target->path()));
     return change;
 }
 

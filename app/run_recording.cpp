@@ -57,6 +57,7 @@ RunRecorder::RunRecorder(Recording start) : recording_(std::move(start)), every_
 
 void RunRecorder::begin(engine::Application& app, const std::string& scene) {
     recording_.scene = scene;
+    recording_.seed = app.config().seed; // the window picks a new one each run unless told
     const platform::LocalClock& device = platform::local_clock(app);
     recording_.clock_utc = device.utc_now();
     recording_.clock_offset = device.utc_offset_at(recording_.clock_utc);

@@ -25,7 +25,7 @@ long steps_per_checkpoint(double frame_time);
 
 class RunRecorder {
 public:
-    // `start` holds everything but the saved keys, which `begin` takes from the application.
+    // `start` holds everything but the seed, the clock and the saved keys, which `begin` takes from the application.
     explicit RunRecorder(Recording start);
 
     // Once the saved values are in and before the first scene loads.

@@ -95,7 +95,6 @@ private:
     Recording recording_start() const {
         Recording start;
         start.version = build_version();
-        start.seed = options_.seed;
         start.frame_time = options_.frame_time;
         start.ads = record_ads(options_.ads, options_.content_dir);
         return start;

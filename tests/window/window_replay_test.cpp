@@ -2,9 +2,8 @@
 // an ad closed by its close control, a pause and resume), recorded, then played again headless:
 // the replay ends with the digest the window's run ended with, and prints its screen report.
 #include "app/child_process.hpp"
-#include "engine/ui/ui_layout.hpp"
+#include "pointer_script.hpp"
 #include "virtual_display.hpp"
-#include "window/ui/overlays.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +26,7 @@ TEST(WindowReplay, AWindowRunWithRealInputReplaysHeadlessToTheSameDigest) {
     const fs::path folder = fs::temp_directory_path() / ("zm-window-replay-test-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    // The pointer test's run: menus by click, a mission, the pause ad closed by a click on its close control.
-    std::string script = test::read_whole_file(fs::path(ZM_SOURCE_DIR) / "tests/window/fixtures/pointer_script.txt");
-    const engine::LayoutBox close = window::ad_close_box(engine::screen_box(1280, 720));
-    const std::string close_at =
-        std::to_string(static_cast<int>(close.centre().x)) + " " + std::to_string(static_cast<int>(close.centre().y));
-    for (auto at = script.find("{close}"); at != std::string::npos; at = script.find("{close}", at))
-        script.replace(at, 7, close_at);
-    std::ofstream(folder / "script.txt") << script;
+    std::ofstream(folder / "script.txt") << test::pointer_script();
     const fs::path recording = folder / "run.jsonl";
 
     test::VirtualDisplay display(*xvfb);
