@@ -3,8 +3,11 @@
 
 #include "app/autoplay_human.hpp"
 #include "app/autoplay_player.hpp"
+#include "app/build_version.hpp"
 #include "app/content_folder.hpp"
+#include "app/recorded_ads.hpp"
 #include "app/register_all_components.hpp"
+#include "app/run_recording.hpp"
 #include "engine/application.hpp"
 #include "engine/ui/text.hpp"
 #include "game/diffuse_bomb.hpp"
@@ -104,6 +107,14 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
+Recording recording_start(const AutoplayOptions& options) {
+    Recording start;
+    start.version = build_version();
+    start.frame_time = options.frame_time;
+    start.ads = record_ads({}, options.content_dir);
+    return start;
+}
+
 } // namespace
 
 int levels_of_mode(int mode) { return mode == 2 ? 10 : 20; }
@@ -125,6 +136,8 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
     const int cash_before = store_keys::TotalCash.get(app.store());
     store_keys::SelectMode.set(app.store(), mode);
     store_keys::SelectLevel.set(app.store(), level);
+    std::optional<RunRecorder> recorder;
+    if (!options.record_file.empty()) recorder.emplace(recording_start(options)).begin(app, std::string(mission_scene));
     app.scenes().load_now(std::string(mission_scene));
 
     const std::uint64_t player_seed = options.seed * 7919 + static_cast<std::uint64_t>(mode * 100 + level);
@@ -143,7 +156,9 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
             human->before_frame(options.frame_time);
         else
             expert->before_frame();
+        if (recorder) recorder->before_step(app, human ? human->take_window_calls() : std::vector<std::string>{});
         app.frame(options.frame_time);
+        if (recorder) recorder->after_step(app);
         const kit::FPSPlayer* fps = kit::FPSPlayer::find(app);
         if (fps) {
             result.health = fps->hitPoints;
@@ -175,11 +190,15 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
     } else {
         result.outcome = state.is_complete ? MissionOutcome::complete : MissionOutcome::failed;
         if (result.ended_by.empty()) result.ended_by = state.is_complete ? "objective" : "defence zone";
-        // The result screen scores and pays in its start step, in the frame after its load.
+        // The result screen scores and pays in its start step, in the frame after its load;
+        // a recording holds that step too, so its digest ends with the cash paid.
+        if (recorder) recorder->before_step(app, {});
         app.frame(options.frame_time);
+        if (recorder) recorder->after_step(app);
         result.score = shown_score(app, state.is_complete);
         result.cash_paid = store_keys::TotalCash.get(app.store()) - cash_before;
     }
+    if (recorder) recorder->finish(app, options.record_file);
     app.shutdown();
     return result;
 }

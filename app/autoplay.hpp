@@ -30,6 +30,9 @@ struct AutoplayOptions {
     std::string profile = "expert";
     // Prints the results as CSV rows (autoplay_csv_heading) in place of the table.
     bool csv = false;
+    // Non-empty: the mission is recorded to this file for `replay` (the human profile, one level:
+    // only its hands go through the devices' input).
+    std::filesystem::path record_file;
 };
 
 // The players the autoplay command knows, the default first.

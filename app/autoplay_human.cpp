@@ -118,7 +118,10 @@ void HumanPlayer::before_frame(double step_seconds) {
 
     if (!applies_hands_) return;
     const window::WindowRequests requests = hands_.apply(app_.input(), step_seconds, window::MissionControls::in_play(app_));
-    if (requests.change_weapon) window::MissionControls::change_weapon(app_);
+    if (requests.change_weapon) {
+        window::MissionControls::change_weapon(app_);
+        window_calls_.push_back("change_weapon");
+    }
 }
 
 // Keeps in mind the zombies it sees or hears now, and when it first did.

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -52,6 +53,8 @@ public:
     void before_frame(double step_seconds);
 
     const std::string& activity() const { return planner_.activity(); }
+    // The window's own calls its hands made since the last take (a weapon change), for a recording.
+    std::vector<std::string> take_window_calls() { return std::exchange(window_calls_, {}); }
 
     // When each tap pressed the fire button, for checking the tap rate.
     const std::vector<double>& taps() const { return taps_; }
@@ -84,6 +87,7 @@ private:
     window::InputMapping own_hands_;
     window::InputMapping& hands_;
     bool applies_hands_; // false when a window applies them
+    std::vector<std::string> window_calls_;
     std::mt19937_64 random_;
     std::unordered_map<const engine::Object*, Sight> sights_;
     std::size_t heard_sounds_ = 0; // sounds of the audio history already listened to

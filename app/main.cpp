@@ -1,6 +1,6 @@
 // The game executable: the game window (`window`, and without a command when a display
 // exists), the headless runner (`sim`), the computer player (`autoplay`), the scene formatter
-// (`fmt`), the scene checker (`check`) and the default demo.
+// (`fmt`), the scene checker (`check`), recordings played back (`replay`) and the default demo.
 #include "app/autoplay.hpp"
 #include "app/balance.hpp"
 #include "app/campaign.hpp"
@@ -8,6 +8,7 @@
 #include "app/content_folder.hpp"
 #include "app/default_demo.hpp"
 #include "app/format_command.hpp"
+#include "app/replay_command.hpp"
 #include "app/runner.hpp"
 #include "app/script.hpp"
 #include "app/window_command.hpp"
@@ -44,6 +45,7 @@ struct SimArguments {
     std::string ad_networks_file;
     std::string ad_faults_file;
     std::string device_file;
+    std::string record_file;
 };
 
 void add_sim_options(CLI::App& sim, SimArguments& args) {
@@ -88,6 +90,7 @@ void add_sim_options(CLI::App& sim, SimArguments& args) {
     sim.add_option("--ad-timeline", args.ads.timeline_file, "Write every ad SDK call, event and decision to a file ('-': print it)")
         ->type_name("PATH");
     sim.add_flag("--ad-report", args.ads.ad_report, "Print, for each ad placement that fired, what was decided and why");
+    sim.add_option("--record", args.record_file, "Record the run to a file that `replay` plays again")->type_name("FILE");
 }
 
 std::string read_file(const std::string& path) {
@@ -119,6 +122,7 @@ app::RunOptions sim_options(const SimArguments& args) {
     options.ads.ad_networks_file = args.ad_networks_file;
     options.ads.ad_faults_file = args.ad_faults_file;
     options.ads.device_file = args.device_file;
+    options.record_file = args.record_file;
     return options;
 }
 
@@ -149,6 +153,9 @@ void add_autoplay_options(CLI::App& autoplay, AutoplayArguments& args) {
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(app::autoplay_profiles), std::end(app::autoplay_profiles))))
         ->capture_default_str();
     autoplay.add_flag("--csv", args.options.csv, "Print the results as CSV rows in place of the table");
+    autoplay.add_option("--record", args.options.record_file, "Record the mission to a file that `replay` plays again (--profile human, one --level; "
+                        "its path guide walks in the world's crowd, so a mission where it leads may replay apart)")
+        ->type_name("FILE");
 }
 
 void add_campaign_options(CLI::App& campaign, app::CampaignOptions& options) {
@@ -204,6 +211,9 @@ int main(int argc, char** argv) {
     app::CheckArguments check_args;
     CLI::App* check = cli.add_subcommand("check", "Check every scene of the build list and every template; print every error found");
     app::add_check_options(*check, check_args);
+    app::ReplayArguments replay_args;
+    CLI::App* replay = cli.add_subcommand("replay", "Play a recording headless, print its screen report and check it ends as recorded");
+    app::add_replay_options(*replay, replay_args);
 
     try {
         cli.parse(argc, argv);
@@ -219,11 +229,13 @@ int main(int argc, char** argv) {
                                      : window_command->parsed() ? *window_command
                                      : format_command->parsed() ? *format_command
                                      : check->parsed()          ? *check
+                                     : replay->parsed()         ? *replay
                                                                 : cli);
     }
 
     if (format_command->parsed()) return app::run_format(format_args, std::cout, std::cerr);
     if (check->parsed()) return app::run_check(check_args, std::cout, std::cerr);
+    if (replay->parsed()) return app::run_replay(replay_args, std::cout, std::cerr);
     if (window_command->parsed()) return app::run_window_command(window_args, launched, std::cout, std::cerr);
     if (campaign->parsed()) return app::run_campaign(campaign_options, std::cout, std::cerr);
     if (balance->parsed()) return app::run_balance(balance_options, std::cout, std::cerr);
@@ -233,6 +245,8 @@ int main(int argc, char** argv) {
         const int levels = app::levels_of_mode(options.mode);
         if (autoplay_args.level > levels)
             return usage_error("mode " + std::to_string(options.mode) + " has the levels 1 to " + std::to_string(levels), *autoplay);
+        if (!options.record_file.empty() && (autoplay_args.all || options.profile != "human"))
+            return usage_error("--record takes one --level played by --profile human, whose hands go through the devices' input", *autoplay);
         if (autoplay_args.all)
             for (int level = 1; level <= app::levels_of_mode(options.mode); ++level)
                 options.levels.push_back(level);

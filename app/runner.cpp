@@ -6,7 +6,11 @@
 #include "engine/ui/button.hpp"
 #include "app/content_folder.hpp"
 #include "app/data_folder.hpp"
+#include "app/build_version.hpp"
+#include "app/recorded_ads.hpp"
 #include "app/register_all_components.hpp"
+#include "app/run_recording.hpp"
+#include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/frame_capture.hpp"
 #include "platform/url_opener.hpp"
 #include "window/ui/flat_looks.hpp"
@@ -44,17 +48,28 @@ public:
         : options_(options), err_(err), report_out_(out), data_(options.data_dir, "sim"), report_(out), app_(config()) {
         // Pictures taken headless (a shared screenshot) show the screens as the window does.
         platform::use_frame_capture(app_, std::make_shared<platform::SoftwareUiFrame>(640, 360, window::flat_looks()));
+        if (options.desktop) platform::ads::simulated_ad_networks(app_).set_auto_close(false);
+        if (!options.record_file.empty()) recorder_.emplace(recording_start());
     }
 
     int run() {
         if (!start()) return exit_bad_input;
-        for (const Step& step : options_.steps) {
-            if (app_.quit_requested()) break;
-            report_.line(app_, "> " + step.text);
-            play(step);
+        if (replayer_) {
+            while (!replayer_->done()) {
+                replayer_->between_steps(app_, [this](const std::string& line) { report_.line(app_, line); });
+                frame();
+            }
+        } else {
+            for (const Step& step : options_.steps) {
+                if (app_.quit_requested()) break;
+                say("> " + step.text);
+                play(step);
+            }
+            if (!app_.quit_requested()) wait(options_.tail_seconds);
         }
-        if (!app_.quit_requested()) wait(options_.tail_seconds);
         report_.finish();
+        if (recorder_) print_digest(recorder_->finish(app_, options_.record_file), report_out_);
+        if (replayer_ && !replayer_->finish(app_, report_out_, err_)) ++failures_;
         app_.shutdown();
         for (const auto& event : take_events())
             report_.line(app_, event);
@@ -68,13 +83,21 @@ private:
         config.content_dir = options_.content_dir;
         config.persistent_dir = data_.path();
         config.seed = options_.seed;
-        config.platform = engine::PlatformKind::headless;
+        config.platform = options_.desktop ? engine::PlatformKind::desktop : engine::PlatformKind::headless;
         config.url_opener = &links_;
         config.log_sink = [this](engine::LogType type, const std::string& message) {
             if (type == engine::LogType::log && !options_.verbose) return;
             events_.push_back(log_line(type, message));
         };
         return config;
+    }
+
+    Recording recording_start() const {
+        Recording start;
+        start.version = build_version();
+        start.frame_time = options_.frame_time;
+        start.ads = record_ads(options_.ads, options_.content_dir);
+        return start;
     }
 
     bool start() {
@@ -86,6 +109,7 @@ private:
             err_ << "zombie-mission: " << e.what() << "\n";
             return false;
         }
+        if (options_.replay) replayer_.emplace(*options_.replay, false).begin(app_);
         std::string scene;
         if (options_.scene)
             scene = *options_.scene;
@@ -95,6 +119,7 @@ private:
             err_ << "zombie-mission: " << (options_.content_dir / "build_list.json").string() << " lists no scene; name one with --scene\n";
             return false;
         }
+        if (recorder_) recorder_->begin(app_, scene);
         try {
             app_.scenes().load_now(scene);
         } catch (const engine::SceneError& e) {
@@ -110,12 +135,7 @@ private:
         return true;
     }
 
-    void store(const SavedSetting& setting) {
-        if (const auto* number = std::get_if<std::int32_t>(&setting.value))
-            app_.store().set_int(setting.key, *number);
-        else
-            app_.store().set_text(setting.key, std::get<std::string>(setting.value));
-    }
+    void store(const SavedSetting& setting) { write_saved(app_, setting); }
 
     void play(const Step& step) {
         switch (step.kind) {
@@ -137,6 +157,7 @@ private:
                 frame();
             break;
         case Step::Kind::set:
+            if (recorder_) recorder_->write(step.setting);
             store(step.setting);
             break;
         }
@@ -153,8 +174,18 @@ private:
         return events;
     }
 
+    // A line of the script's own, which a recording keeps because no replayed step makes it.
+    void say(const std::string& text) {
+        if (recorder_) recorder_->note(text);
+        report_.line(app_, text);
+    }
+
     void frame() {
+        if (recorder_) recorder_->before_step(app_);
+        if (replayer_) replayer_->before_step(app_);
         app_.frame(options_.frame_time);
+        if (recorder_) recorder_->after_step(app_);
+        if (replayer_) replayer_->after_step(app_);
         report_.after_frame(app_, take_events());
         if (app_.quit_requested()) report_.line(app_, "quit");
     }
@@ -198,7 +229,7 @@ private:
         std::string why;
         engine::Object* target = pressable(name, why);
         if (!target) {
-            report_.line(app_, "press " + name + ": no button to press (" + why + ")");
+            say("press " + name + ": no button to press (" + why + ")");
             ++failures_;
             return;
         }
@@ -211,7 +242,7 @@ private:
         double waited = 0;
         while (!pressable(name, why)) {
             if (waited + 1e-9 >= wait_for_limit || app_.quit_requested()) {
-                report_.line(app_, "wait-for " + name + ": no button to press within " + seconds_text(wait_for_limit) + " s (" + why + ")");
+                say("wait-for " + name + ": no button to press within " + seconds_text(wait_for_limit) + " s (" + why + ")");
                 ++failures_;
                 return;
             }
@@ -229,6 +260,8 @@ private:
     std::size_t links_reported_ = 0;
     std::size_t toasts_reported_ = 0;
     int failures_ = 0;
+    std::optional<RunRecorder> recorder_;
+    std::optional<RunReplayer> replayer_;
     engine::Application app_; // last: it goes first, while the folder and the sink still exist
 };
 

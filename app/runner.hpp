@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/ad_session.hpp"
+#include "app/replay_file.hpp"
 #include "app/script.hpp"
 
 #include <cstdint>
@@ -28,6 +29,12 @@ struct RunOptions {
     double tail_seconds = 3;
     bool verbose = false;
     AdOptions ads;
+    // Non-empty: the run is recorded to this file for `replay` (app/run_recording).
+    std::filesystem::path record_file;
+    // As the window runs: on the desktop platform, with ads that only the player closes.
+    bool desktop = false;
+    // Set: the run plays this recording's steps instead of a script, and checks its digests.
+    const Recording* replay = nullptr;
 };
 
 // Exit statuses of a run.

@@ -9,6 +9,7 @@
 #include "engine/application.hpp"
 #include "game/store_keys.hpp"
 #include "app/register_all_components.hpp"
+#include "app/window_recording.hpp"
 
 #include <memory>
 #include <optional>
@@ -63,6 +64,11 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
     command.add_option("--bench-seconds", args.bench.seconds, "Simulated seconds the bench measures")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    auto* record = command.add_option("--record", args.record_file, "Record the run to a file that `replay` (or --replay) plays again")->type_name("FILE");
+    command.add_option("--replay", args.replay_file, "Play a recording made by window --record in the window, and check it ends as recorded")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile)
+        ->excludes(record);
     command.add_option("--bench-level", args.bench.level, "Level of mode 1 the bench plays")->check(CLI::Range(1, 20))->capture_default_str();
     command.add_option("--bench-shadows", args.bench.shadows, "Shadows the bench draws with (default: as the settings say)")
         ->check(CLI::IsMember({"off", "low", "high"}));
@@ -87,6 +93,14 @@ int run_window_command(WindowArguments args, std::chrono::steady_clock::time_poi
         err << "zombie-mission: " << e.what() << "\n";
         return exit_bad_input;
     }
+    try {
+        if (!args.record_file.empty()) record_window_run(args.options, ads, args.record_file, out);
+    } catch (const std::exception& e) {
+        err << "zombie-mission: " << e.what() << "\n";
+        return exit_bad_input;
+    }
+    if (!args.replay_file.empty())
+        if (const std::optional<int> refused = replay_in_window(args.options, args.replay_file, out, err)) return *refused;
     register_all_components();
     if (args.options.width) args.bench.width = *args.options.width;
     if (args.options.height) args.bench.height = *args.options.height;

@@ -22,4 +22,17 @@ void Input::end_frame() {
     for (const char* delta : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) axes_.erase(delta);
 }
 
+Input::State Input::state() const {
+    return {held_, pressed_, released_, std::map<std::string, float>(axes_.begin(), axes_.end()), pointer_, presses_};
+}
+
+void Input::restore(const State& state) {
+    held_ = state.held;
+    pressed_ = state.pressed;
+    released_ = state.released;
+    axes_ = {state.axes.begin(), state.axes.end()};
+    pointer_ = state.pointer;
+    presses_ = state.presses;
+}
+
 } // namespace engine

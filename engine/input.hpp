@@ -6,6 +6,7 @@
 #include "engine/object_ref.hpp"
 
 #include <array>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -42,6 +43,19 @@ public:
 
     // Clears what happened this frame (pressed, released, deltas); held keys stay held.
     void end_frame();
+
+    // Everything a frame's input phase reads, so that a run's input can be kept and given back.
+    struct State {
+        std::array<bool, static_cast<std::size_t>(Key::count)> held{};
+        std::array<bool, static_cast<std::size_t>(Key::count)> pressed{};
+        std::array<bool, static_cast<std::size_t>(Key::count)> released{};
+        std::map<std::string, float> axes;
+        Vec2 pointer{0, 0};
+        std::vector<ObjectRef> presses;
+        bool operator==(const State&) const = default;
+    };
+    State state() const;
+    void restore(const State& state);
 
 private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }

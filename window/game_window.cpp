@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 namespace window {
@@ -164,6 +165,7 @@ void GameWindow::handle_window_event(const SDL_Event& event) {
         look_fingers_.clear();
         // Switching away from the game is the phone's home button: the mission pauses.
         MissionControls::pause(*app_);
+        window_calls_.push_back("pause");
         update_mouse_mode();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
@@ -221,7 +223,7 @@ void GameWindow::handle_finger(const SDL_Event& event) {
             look_fingers_.erase(looking);
             return;
         }
-        ui_->pointer_released(*app_, x, y, finger);
+        release_pointer(x, y, finger);
         return;
     default: return;
     }
@@ -279,7 +281,14 @@ void GameWindow::pointer_up(float x, float y) {
         fire_from_pointer_ = false;
     }
     if (mouse_look_) return;
-    ui_->pointer_released(*app_, x, y);
+    release_pointer(x, y, -1); // the mouse: the UI's pointer -1
+}
+
+void GameWindow::release_pointer(float x, float y, std::int64_t pointer) {
+    auto& networks = platform::ads::simulated_ad_networks(*app_);
+    const bool ad_up = networks.overlay().has_value();
+    ui_->pointer_released(*app_, x, y, pointer);
+    if (ad_up && !networks.overlay()) window_calls_.push_back("close_ad");
 }
 
 void GameWindow::to_pixels(float& x, float& y) const {
@@ -297,15 +306,30 @@ void GameWindow::step(double seconds) {
     touch_travel_ = false;
     const WindowRequests requests = input_.apply(app_->input(), seconds, look);
     if (requests.toggle_pointer && MissionControls::hud(*app_)) pointer_freed_ = !pointer_freed_;
-    if (requests.back) MissionControls::back(*app_);
-    if (requests.change_weapon) MissionControls::change_weapon(*app_);
+    if (requests.back) {
+        MissionControls::back(*app_);
+        window_calls_.push_back("back");
+    }
+    if (requests.change_weapon) {
+        MissionControls::change_weapon(*app_);
+        window_calls_.push_back("change_weapon");
+    }
     if (kit::PlayerHUD* hud = kit::PlayerHUD::find(*app_)) {
         // The crosshair's gap is the shots' cone as this view draws it.
         int width = 0, height = 0;
         drawable_size(width, height);
         const auto w = static_cast<float>(width), h = static_cast<float>(height);
-        if (w > 0 && h > 0) hud->set_view(field_of_view_, h / engine::canvas_scale(w, h));
+        if (w > 0 && h > 0) {
+            const float canvas_height = h / engine::canvas_scale(w, h);
+            hud->set_view(field_of_view_, canvas_height);
+            // Nine digits give back the very same floats when the view is read again.
+            char view[64];
+            std::snprintf(view, sizeof view, "view %.9g %.9g", field_of_view_, canvas_height);
+            if (view != last_view_) window_calls_.push_back(last_view_ = view);
+        }
     }
+    if (options_.step_hooks.before) options_.step_hooks.before(*app_, window_calls_);
+    window_calls_.clear();
     ad_hold_.update(*app_);
     if (overlay_->is_open()) {
         const auto begin = std::chrono::steady_clock::now();

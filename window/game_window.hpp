@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 
@@ -109,6 +110,8 @@ private:
     void to_pixels(float& x, float& y) const;
     // The settings panel's values, taken up as soon as the player changes them.
     void apply_settings();
+    // A pointer's release through the UI, which may close an ad.
+    void release_pointer(float x, float y, std::int64_t pointer);
 
     WindowOptions options_;
     std::ostream& err_;
@@ -137,6 +140,9 @@ private:
     std::optional<menus::DisplaySettings> applied_;
     float field_of_view_ = 60;
     PassTimes pass_times_;
+    // What the window did to the game since the last step, for a recording (StepHooks).
+    std::vector<std::string> window_calls_;
+    std::string last_view_;
 };
 
 } // namespace window

@@ -244,6 +244,7 @@ int play(GameWindow& game, const WindowOptions& options, std::vector<ScriptActio
             game.step(FixedStepClock::step_seconds);
             simulated += FixedStepClock::step_seconds;
             player.after_step();
+            if (options.step_hooks.after && !options.step_hooks.after(game.app())) open = false;
             if (player.quit() || game.app().quit_requested()) open = false;
             if (options.seconds > 0 && simulated >= options.seconds) open = false;
         }
@@ -256,8 +257,9 @@ int play(GameWindow& game, const WindowOptions& options, std::vector<ScriptActio
                 << " ms after launch, on " << gl_version() << "\n";
         first_frame = false;
     }
+    const bool ended_well = !options.step_hooks.end || options.step_hooks.end(game.app());
     game.finish();
-    return player.failures() > 0 ? exit_failed : exit_ok;
+    return player.failures() > 0 || !ended_well ? exit_failed : exit_ok;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Application;
@@ -16,6 +17,15 @@ class Application;
 namespace window {
 
 class InputMapping;
+
+// What a recording or a replay does around each simulation step of the window.
+struct StepHooks {
+    // Just before the step's frame, with what the window did to the game itself since the last
+    // step, besides the input: "back", "change_weapon", "pause", "close_ad", "view FOV HEIGHT".
+    std::function<void(engine::Application&, const std::vector<std::string>& window_calls)> before;
+    std::function<bool(engine::Application&)> after; // false: the run is over
+    std::function<bool(engine::Application&)> end;   // before the quit steps; false: the run failed
+};
 
 struct WindowOptions {
     std::string scene; // empty: the scene at build position 0
@@ -43,6 +53,7 @@ struct WindowOptions {
     // Runs before every simulation step with the window's input mapping and the step's seconds:
     // a computer player's hands on the window's devices.
     std::function<void(engine::Application&, InputMapping&, double)> before_step;
+    StepHooks step_hooks;
 };
 
 struct BenchOptions {

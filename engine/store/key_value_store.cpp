@@ -3,6 +3,7 @@
 
 #include "engine/store/sqlite_file.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -169,6 +170,12 @@ void KeyValueStore::set_text(std::string_view key, std::string_view value) {
         it->second = std::string(value);
     }
     mark_dirty(key);
+}
+
+std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::entries() const {
+    std::vector<std::pair<std::string, Value>> all(values_.begin(), values_.end());
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return all;
 }
 
 bool KeyValueStore::has(std::string_view key) const {

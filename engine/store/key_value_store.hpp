@@ -9,7 +9,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +45,9 @@ public:
     void set_text(std::string_view key, std::string_view value);
     bool has(std::string_view key) const;
     void remove(std::string_view key);
+
+    // Every key and its value, in key order.
+    std::vector<std::pair<std::string, Value>> entries() const;
 
     // Writes pending changes in one transaction; does nothing when nothing changed.
     // Throws std::runtime_error when the file cannot be written (its message says "the disk

@@ -3,10 +3,9 @@
 // Tab needed) and the mission takes the pointer back without a jump of the view, and a quick
 // tap on the on-screen fire button fires.
 #include "app/child_process.hpp"
-#include "engine/ui/ui_layout.hpp"
+#include "pointer_script.hpp"
 #include "virtual_display.hpp"
 #include "window_reports.hpp"
-#include "window/ui/overlays.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +26,7 @@ TEST(MissionPointer, QuickClicksFireAndAnAdOverTheMissionClosesWithAClick) {
     const fs::path folder = fs::temp_directory_path() / ("zm-pointer-test-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    std::string script = test::read_whole_file(fs::path(ZM_SOURCE_DIR) / "tests/window/fixtures/pointer_script.txt");
-    const engine::LayoutBox close = window::ad_close_box(engine::screen_box(1280, 720));
-    const std::string close_at =
-        std::to_string(static_cast<int>(close.centre().x)) + " " + std::to_string(static_cast<int>(close.centre().y));
-    for (auto at = script.find("{close}"); at != std::string::npos; at = script.find("{close}", at))
-        script.replace(at, 7, close_at);
-    std::ofstream(folder / "script.txt") << script;
+    std::ofstream(folder / "script.txt") << test::pointer_script();
 
     test::VirtualDisplay display(*xvfb);
     display.use_for_children();
