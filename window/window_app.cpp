@@ -87,6 +87,7 @@ public:
             save(shot);
         screenshots_.clear();
     }
+    bool screenshots_due() const { return !screenshots_.empty(); }
     bool quit() const { return quit_; }
     int failures() const { return failures_; }
 
@@ -247,8 +248,11 @@ int play(GameWindow& game, const WindowOptions& options, std::vector<ScriptActio
             if (options.step_hooks.after && !options.step_hooks.after(game.app())) open = false;
             if (player.quit() || game.app().quit_requested()) open = false;
             if (options.seconds > 0 && simulated >= options.seconds) open = false;
+            // A screenshot shows the step it was due at, whatever the machine's speed: no
+            // further steps before it is drawn, and drawn at that step rather than between two.
+            if (player.screenshots_due()) break;
         }
-        game.render(clock.alpha());
+        game.render(player.screenshots_due() ? 1.0f : clock.alpha());
         player.take_screenshots();
         game.present();
         game.rest_while_hidden();

@@ -352,11 +352,28 @@ void SceneCollector::add_figure(Walk& walk, engine::Object& skin, const engine::
     }
 }
 
+namespace {
+
+// A zombie's clothes come from its name and its place in the scene tree (the index under each
+// parent up to the root), which the simulation makes alike in every run of the same seed,
+// however many frames the window draws between two steps.
+std::uint32_t look_seed(const engine::Object& figure) {
+    std::uint32_t seed = static_cast<std::uint32_t>(std::hash<std::string>()(figure.name()));
+    for (const engine::Transform* t = &figure.transform(); t->parent(); t = t->parent()) {
+        const engine::Transform& parent = *t->parent();
+        std::uint32_t index = 0;
+        while (index < parent.child_count() && &parent.child(index) != t) ++index;
+        seed = (seed ^ (index + 1)) * 0x9E3779B1u;
+    }
+    return seed;
+}
+
+} // namespace
+
 SceneCollector::FigureMotion& SceneCollector::motion_of(const engine::Object& figure, const Vec3& position, double, double step) {
     const auto [entry, met] = figures_.try_emplace(&figure);
     FigureMotion& motion = entry->second;
-    // The order zombies first come into sight is the same in every run of the same seed.
-    if (met) motion.look = static_cast<std::uint32_t>(std::hash<std::string>()(figure.name())) ^ ++figures_met_ * 0x9E3779B1u;
+    if (met) motion.look = look_seed(figure);
     const bool continuing = motion.seen + 1 == generation_;
     const Vec3 delta = position - motion.last_position;
     const float moved = glm::length(Vec3(delta.x, 0, delta.z));

@@ -55,7 +55,6 @@ private:
     std::set<std::string> unknown_reported_;
     DecalMarks marks_;
     std::uint64_t generation_ = 0;
-    std::uint32_t figures_met_ = 0;
     double last_time_ = 0;
 };
 
