@@ -55,13 +55,15 @@ bool see_through(const MeshInstance& instance) { return instance.color.a < 0.999
 
 std::string with_look(const char* fragment) { return std::string(shaders::fog_function) + shaders::look + fragment; }
 
-// The lit shader in the variant a group of meshes needs: the software renderers run both sides of
-// a branch, so what a mesh does not use is left out of its program rather than switched off.
-// Shadows come in the filter taps a side of their quality (0: none), unrolled by the compiler.
-std::string lit_source(bool textured, int shadow_taps) {
-    std::string defines = textured ? "#define SURFACES\n" : "";
+// The defines of a lit program variant (see shaders::lit_vertex), put in front of both its halves.
+std::string lit_defines(unsigned features, int shadow_taps) {
+    std::string defines;
+    if (features & lit_surfaces) defines += "#define SURFACES\n";
+    if (features & lit_windows) defines += "#define WINDOWS\n";
+    if (features & lit_paving) defines += "#define PAVING\n";
+    if (features & lit_flash) defines += "#define FLASH\n";
     if (shadow_taps > 0) defines += "#define SHADOW_TAPS " + std::to_string(shadow_taps) + "\n";
-    return defines + with_look(shaders::lit_fragment);
+    return defines;
 }
 
 float largest_scale(const Mat4& m) {
@@ -263,26 +265,35 @@ std::optional<Mat4> SceneRenderer::draw_shadow_map(const DrawList& list, const P
 
 void SceneRenderer::draw_lit(const DrawList& list, const std::vector<MeshInstance>& instances, const LitPass& pass) {
     if (instances.empty()) return;
-    std::vector<MeshInstance> plain, textured;
-    for (const MeshInstance& instance : instances)
-        (surfaces_bound_ && surface_for(instance.mesh, instance.color, Vec3(instance.model[3])).layer >= 0 ? textured : plain).push_back(instance);
-    for (const auto* group : {&plain, &textured}) {
-        if (group->empty()) continue;
-        const ShaderProgram& program = lit_program(group == &textured, pass.world_to_map ? shadow_setup(shadow_quality_).taps : 0);
+    // Until the surfaces are made, everything is drawn in its plain colour with the ground's slabs and
+    // the houses' windows; then each mesh gets the program of what it shows.
+    std::array<std::vector<MeshInstance>, 3> groups;
+    const std::array<unsigned, 3> features = surfaces_bound_ ? std::array<unsigned, 3>{0u, lit_surfaces, lit_surfaces | lit_windows}
+                                                             : std::array<unsigned, 3>{lit_windows | lit_paving, 0u, 0u};
+    for (const MeshInstance& instance : instances) {
+        const bool textured = surfaces_bound_ && surface_for(instance.mesh, instance.color, Vec3(instance.model[3])).layer >= 0;
+        groups[textured ? (instance.mesh == MeshId::building ? 2 : 1) : 0].push_back(instance);
+    }
+    const unsigned flash = list.flashes.empty() ? 0u : lit_flash;
+    const int taps = pass.world_to_map ? shadow_setup(shadow_quality_).taps : 0;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].empty()) continue;
+        const ShaderProgram& program = lit_program(features[g] | flash, taps);
         program.use();
         program.set("u_view_projection", pass.view_projection);
         set_lights(program, list.lighting, pass.world_to_space, pass.eye, !pass.in_hand);
         set_shadows(program, pass.world_to_map);
-        set_flash(program, list, pass.in_hand);
-        draw_instances(*group, pass.view_projection, !pass.in_hand);
+        if (flash) set_flash(program, list, pass.in_hand);
+        draw_instances(groups[g], pass.view_projection, !pass.in_hand);
     }
 }
 
-const ShaderProgram& SceneRenderer::lit_program(bool textured, int shadow_taps) {
+const ShaderProgram& SceneRenderer::lit_program(unsigned features, int shadow_taps) {
     // Made when first needed, so the menus' first frame does not wait for programs they never use.
-    std::unique_ptr<ShaderProgram>& program = lit_[textured][std::clamp(shadow_taps, 0, max_shadow_taps)];
+    std::unique_ptr<ShaderProgram>& program = lit_[features % lit_feature_sets][std::clamp(shadow_taps, 0, max_shadow_taps)];
     if (program) return *program;
-    program = std::make_unique<ShaderProgram>("lit", shaders::lit_vertex, lit_source(textured, shadow_taps).c_str());
+    const std::string defines = lit_defines(features, shadow_taps);
+    program = std::make_unique<ShaderProgram>("lit", (defines + shaders::lit_vertex).c_str(), (defines + with_look(shaders::lit_fragment)).c_str());
     program->use();
     program->set("u_surfaces", surface_unit);
     program->set("u_shadow_map", shadow_unit);

@@ -16,6 +16,10 @@ class DecalRenderer;
 class ShaderProgram;
 class SurfaceLibrary;
 
+// What a lit program variant draws besides plain lit colour: the surface textures, the windows of
+// house fronts, the ground's slabs (before the textures are in) and the muzzle flash's light.
+enum LitFeature : unsigned { lit_surfaces = 1, lit_windows = 2, lit_paving = 4, lit_flash = 8 };
+
 struct RenderStats {
     int draw_calls = 0;
     int instances = 0;
@@ -72,7 +76,8 @@ private:
     };
     // Draws the instances with the lit program each needs (with or without surfaces and shadows).
     void draw_lit(const DrawList& list, const std::vector<MeshInstance>& instances, const LitPass& pass);
-    const ShaderProgram& lit_program(bool textured, int shadow_taps);
+    // The lit program with these features (lit_surfaces and the others, or'd) and shadow taps a side.
+    const ShaderProgram& lit_program(unsigned features, int shadow_taps);
     void set_shadows(const ShaderProgram& program, const std::optional<engine::Mat4>& world_to_map);
     void set_flash(const ShaderProgram& program, const DrawList& list, bool in_hand);
 
@@ -83,7 +88,8 @@ private:
     };
 
     static constexpr int max_shadow_taps = 2;
-    std::unique_ptr<ShaderProgram> lit_[2][max_shadow_taps + 1]; // by textured, by shadow taps a side
+    static constexpr unsigned lit_feature_sets = 16;
+    std::unique_ptr<ShaderProgram> lit_[lit_feature_sets][max_shadow_taps + 1]; // by features, by shadow taps a side
     std::unique_ptr<ShaderProgram> sky_;
     std::unique_ptr<ShaderProgram> particle_;
     std::unique_ptr<ShaderProgram> overlay_;

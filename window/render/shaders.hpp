@@ -5,9 +5,10 @@
 namespace window::shaders {
 
 // The fog of the 3D pass, one formula for every shader that draws into the scene.
+// Squared exponential fog needs the squared distance only: no square root per fragment.
 inline constexpr const char* fog_function = R"(float fog_amount(vec3 world, vec3 eye, float density) {
-    float d = length(world - eye) * density;
-    return 1.0 - exp(-d * d);
+    vec3 d = world - eye;
+    return 1.0 - exp(-dot(d, d) * (density * density));
 }
 )";
 
@@ -21,6 +22,10 @@ uniform float u_fog_density;
 uniform vec3 u_eye;
 uniform vec2 u_viewport;
 uniform float u_exposure;
+float eye_distance_squared(vec3 world) {
+    vec3 d = world - u_eye;
+    return dot(d, d);
+}
 vec3 fogged(vec3 color, vec3 world) { return mix(color, u_fog_color, fog_amount(world, u_eye, u_fog_density)); }
 vec3 tone_mapped(vec3 c) {
     c *= u_exposure;
@@ -33,6 +38,12 @@ float vignette() {
 vec3 finished(vec3 color, vec3 world) { return tone_mapped(fogged(color, world)) * vignette(); }
 )";
 
+// The lit shaders come in variants, by the defines put in front of both halves: SURFACES (the
+// surface textures), WINDOWS (windows and doors on house fronts), PAVING (the ground's slabs while
+// the textures are still being made), FLASH (the muzzle flash's light) and SHADOW_TAPS (the sun's
+// shadow map, filtered taps a side). The software renderers pay for every instruction of every
+// fragment, both sides of a branch alike, so what is linear over a face is worked out per vertex
+// and handed over, and what a mesh does not use is left out of its program.
 inline constexpr const char* lit_vertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in float a_shade;
@@ -44,32 +55,76 @@ layout(location = 7) in vec4 i_model3;
 layout(location = 8) in vec4 i_color;
 layout(location = 9) in vec4 i_surface;
 uniform mat4 u_view_projection;
-uniform mat4 u_shadow_matrix;
-uniform float u_shadow_offset;
-uniform vec3 u_tints[36];
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
-out float v_pattern;
+#ifdef SHADOW_TAPS
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_offset;
 out vec3 v_shadow;
-flat out vec4 v_surface;
+#endif
+#ifdef SURFACES
+uniform vec3 u_tints[36];
+out vec2 v_uv;
+flat out float v_layer;
+flat out vec3 v_tangent;
+flat out vec3 v_bitangent;
 flat out vec3 v_tint_first;
 flat out vec3 v_tint_second;
+#endif
+#ifdef WINDOWS
+out vec2 v_bay;
+flat out float v_windows;
+#endif
+#ifdef PAVING
+flat out float v_paving;
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
     // The inverse transpose of rotation times scale, without an inverse per vertex.
     vec3 squared = vec3(dot(i_model0.xyz, i_model0.xyz), dot(i_model1.xyz, i_model1.xyz), dot(i_model2.xyz, i_model2.xyz));
-    v_normal = mat3(model) * (a_normal / max(squared, vec3(1e-8)));
+    vec3 face = normalize(mat3(model) * (a_normal / max(squared, vec3(1e-8))));
+    v_normal = face;
     v_world = world.xyz;
     v_color = vec4(i_color.rgb * a_shade, i_color.a);
-    v_pattern = a_pattern;
-    v_surface = i_surface;
+    vec3 a = abs(face);
+    bool floor_like = a.y >= a.x && a.y >= a.z;
+#ifdef SURFACES
+    // Mapped by world position along the face's main axis, so no two boxes repeat alike. The
+    // axis is the last corner's and flat over the triangle, so a rounded side never blends two.
+    vec2 uv;
+    if (floor_like) {
+        uv = world.xz;
+        v_tangent = vec3(1.0, 0.0, 0.0);
+        v_bitangent = vec3(0.0, 0.0, 1.0);
+    } else if (a.x >= a.z) {
+        uv = world.zy;
+        v_tangent = vec3(0.0, 0.0, 1.0);
+        v_bitangent = vec3(0.0, 1.0, 0.0);
+    } else {
+        uv = world.xy;
+        v_tangent = vec3(1.0, 0.0, 0.0);
+        v_bitangent = vec3(0.0, 1.0, 0.0);
+    }
+    v_uv = uv / i_surface.y;
+    v_layer = i_surface.x;
     int layer = int(max(i_surface.x, 0.0) + 0.5);
     v_tint_first = u_tints[layer * 2];
     v_tint_second = u_tints[layer * 2 + 1];
+#endif
+#ifdef WINDOWS
+    // Windows by the floor along a house's front, measured in bays of 3 by 3.2 metres.
+    v_bay = vec2((world.x * a.z + world.z * a.x) / 3.0, world.y / 3.2);
+    v_windows = a_pattern > 1.5 && a.y < 0.5 ? 1.0 : 0.0;
+#endif
+#ifdef PAVING
+    v_paving = a_pattern > 0.5 && a_pattern < 1.5 && face.y > 0.5 ? 1.0 : 0.0;
+#endif
+#ifdef SHADOW_TAPS
     // Looked up a little out along the normal, so a lit face never shadows itself.
-    v_shadow = (u_shadow_matrix * vec4(world.xyz + normalize(v_normal) * u_shadow_offset, 1.0)).xyz * 0.5 + 0.5;
+    v_shadow = (u_shadow_matrix * vec4(world.xyz + face * u_shadow_offset, 1.0)).xyz * 0.5 + 0.5;
+#endif
     gl_Position = u_view_projection * world;
 }
 )";
@@ -78,21 +133,17 @@ void main() {
 inline constexpr const char* lit_fragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
-in float v_pattern;
-in vec3 v_shadow;
-flat in vec4 v_surface;
-flat in vec3 v_tint_first;
-flat in vec3 v_tint_second;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_fill_direction;
 uniform vec3 u_fill_color;
 uniform vec3 u_ambient;
-uniform vec3 u_flash_position;
-uniform vec3 u_flash_color;
 out vec4 frag_color;
+#if defined(WINDOWS) || defined(PAVING)
 float cell_noise(vec2 cell) { return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453); }
+#endif
 #ifdef SHADOW_TAPS
+in vec3 v_shadow;
 uniform highp sampler2DShadow u_shadow_map;
 uniform float u_shadow_spread;
 uniform float u_shadow_reach;
@@ -107,73 +158,73 @@ float sunlit() {
             lit += texture(u_shadow_map, vec3(v_shadow.xy + (vec2(float(i), float(j)) - middle) * u_shadow_spread, v_shadow.z));
     lit /= float(SHADOW_TAPS * SHADOW_TAPS);
 #endif
-    // Out at the map's reach the shadows fade, rather than end at a line.
-    return mix(lit, 1.0, smoothstep(0.8 * u_shadow_reach, u_shadow_reach, length(v_world - u_eye)));
+    // Out at the map's reach the shadows fade, rather than end at a line (by squared distance,
+    // which the fog needs too).
+    float reach = u_shadow_reach * u_shadow_reach;
+    return mix(lit, 1.0, smoothstep(0.64 * reach, reach, eye_distance_squared(v_world)));
 }
 #else
 float sunlit() { return 1.0; }
 #endif
 #ifdef SURFACES
+in vec2 v_uv;
+flat in float v_layer;
+flat in vec3 v_tangent;
+flat in vec3 v_bitangent;
+flat in vec3 v_tint_first;
+flat in vec3 v_tint_second;
 uniform highp sampler2DArray u_surfaces;
 #endif
+#ifdef WINDOWS
+in vec2 v_bay;
+flat in float v_windows;
+#endif
+#ifdef PAVING
+flat in float v_paving;
+#endif
+#ifdef FLASH
+uniform vec3 u_flash_position;
+uniform vec3 u_flash_color;
+#endif
 void main() {
-    vec3 face = normalize(v_normal);
-    vec3 n = face;
+    vec3 n = v_normal;
     vec3 base = v_color.rgb;
 #ifdef SURFACES
+    vec4 texel = texture(u_surfaces, vec3(v_uv, v_layer));
+    vec2 slope = texel.ba * 2.0 - 1.0;
+    base *= mix(v_tint_first, v_tint_second, texel.g) * (texel.r * 4.0);
+    n = normalize(n * sqrt(max(1.0 - dot(slope, slope), 0.0)) + v_tangent * slope.x + v_bitangent * slope.y);
+#endif
+#ifdef PAVING
     {
-        // Mapped by world position along the face's main axis, so no two boxes repeat alike.
-        vec3 a = abs(face);
-        vec2 uv;
-        vec3 t;
-        vec3 b;
-        if (a.y >= a.x && a.y >= a.z) {
-            uv = v_world.xz;
-            t = vec3(1.0, 0.0, 0.0);
-            b = vec3(0.0, 0.0, 1.0);
-        } else if (a.x >= a.z) {
-            uv = vec2(v_world.z, v_world.y);
-            t = vec3(0.0, 0.0, 1.0);
-            b = vec3(0.0, 1.0, 0.0);
-        } else {
-            uv = v_world.xy;
-            t = vec3(1.0, 0.0, 0.0);
-            b = vec3(0.0, 1.0, 0.0);
-        }
-        vec4 texel = texture(u_surfaces, vec3(uv / v_surface.y, v_surface.x));
-        vec2 slope = texel.ba * 2.0 - 1.0;
-        base *= mix(v_tint_first, v_tint_second, texel.g) * (texel.r * 4.0);
-        n = normalize(n * sqrt(max(1.0 - dot(slope, slope), 0.0)) + t * slope.x + b * slope.y);
-    }
-#else
-    if (v_pattern > 0.5 && v_pattern < 1.5 && n.y > 0.5) {
         vec2 p = v_world.xz * 0.5;
         vec2 f = abs(fract(p) - 0.5);
         float joint = step(0.46, max(f.x, f.y));
-        base *= (0.9 + 0.1 * cell_noise(floor(p))) * (1.0 - 0.22 * joint);
+        base *= mix(1.0, (0.9 + 0.1 * cell_noise(floor(p))) * (1.0 - 0.22 * joint), v_paving);
     }
 #endif
-    if (v_pattern > 1.5 && abs(face.y) < 0.5) {
-        // Windows by the floor, and on the street's floor now and then a door.
-        float across = v_world.x * abs(face.z) + v_world.z * abs(face.x);
-        vec2 w = vec2(fract(across / 3.0), fract(v_world.y / 3.2));
-        vec2 bay = floor(vec2(across / 3.0, v_world.y / 3.2));
+#ifdef WINDOWS
+    {
+        // On the street's floor now and then a door.
+        vec2 w = fract(v_bay);
         float pane = step(0.3, w.x) * step(w.x, 0.7) * step(0.3, w.y) * step(w.y, 0.78);
-        float chance = cell_noise(bay);
-        float lit_window = step(0.93, chance);
-        vec3 glass = mix(vec3(0.1, 0.12, 0.16), vec3(1.1, 0.8, 0.45), lit_window);
-        float door = step(0.7, fract(chance * 13.0)) * step(v_world.y, 1.4) * step(0.36, w.x) * step(w.x, 0.64) * step(w.y, 0.74);
-        base = mix(base, glass, pane * 0.9 * (1.0 - door));
+        float chance = cell_noise(floor(v_bay));
+        vec3 glass = mix(vec3(0.1, 0.12, 0.16), vec3(1.1, 0.8, 0.45), step(0.93, chance));
+        float door = step(0.7, fract(chance * 13.0)) * step(v_world.y, 1.4) * step(0.36, w.x) * step(w.x, 0.64) * step(w.y, 0.74) * v_windows;
+        base = mix(base, glass, pane * 0.9 * v_windows * (1.0 - door));
         base = mix(base, vec3(0.16, 0.11, 0.08), door);
     }
+#endif
     vec3 light = u_ambient * (0.8 + 0.2 * n.y);
     light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sunlit();
     light += u_fill_color * max(dot(n, -u_fill_direction), 0.0);
+#ifdef FLASH
     // The muzzle flash reaches about six metres; a falloff without a division, for the software renderers.
     vec3 to_flash = u_flash_position - v_world;
     float flash_squared = dot(to_flash, to_flash);
     float flash_reach = max(1.0 - flash_squared * (1.0 / 36.0), 0.0);
     light += u_flash_color * (max(dot(n, to_flash), 0.0) * inversesqrt(flash_squared + 1e-4) * flash_reach * flash_reach);
+#endif
     frag_color = vec4(finished(base * light, v_world), v_color.a);
 }
 )";
@@ -243,8 +294,8 @@ uniform mat4 u_view_projection;
 void main() { gl_Position = u_view_projection * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0); }
 )";
 
-inline constexpr const char* shadow_fragment = R"(out vec4 frag_color;
-void main() { frag_color = vec4(1.0); }
+// Depth only: the map has no colour to write.
+inline constexpr const char* shadow_fragment = R"(void main() {}
 )";
 
 inline constexpr const char* overlay_vertex = R"(layout(location = 0) in vec2 a_corner;
