@@ -199,8 +199,8 @@ private:
         if (interval > 0 && last != limits.last_shown.end()) {
             const double since = app_.time().unscaled_time() - last->second;
             if (since < interval) {
-                decide(decision::limit_reached, std::string(min_interval_key) + " " + ads::shortest_number(interval) + ": the last " + name_ +
-                                                    " interstitial was shown " + one_decimal(since) + " s ago");
+                decide(decision::limit_reached, std::string(min_interval_key) + " " + ads::shortest_number(interval) + ": the last " +
+                                                    name_ + " interstitial was shown " + one_decimal(since) + " s ago");
                 return true;
             }
         }

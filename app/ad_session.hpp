@@ -20,7 +20,7 @@ struct AdOptions {
     std::string remote_settings;            // a file or an address (empty: the bundled file)
     std::vector<std::string> remote_values; // KEY=VALUE, VALUE read as JSON when it parses, else text
     bool unreachable = false;
-    std::string timeline_file;              // "-" prints the timeline with the report
+    std::string timeline_file; // "-" prints the timeline with the report
     bool ad_report = false;
 };
 

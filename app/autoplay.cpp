@@ -52,7 +52,7 @@ std::string zone_at(engine::Application& app, const engine::Vec3& where) {
     float nearest = zone_reach;
     auto visit = [&](auto& self, engine::Object& object) -> void {
         if (!object.active_in_hierarchy()) return;
-        const char* kind = object.get<hostage_save>() ? "hostage zone"
+        const char* kind = object.get<hostage_save>()   ? "hostage zone"
                            : object.get<player_enter>() ? "exit marker"
                            : object.get<diffuse_bomb>() ? "bomb zone"
                                                         : nullptr;
@@ -121,9 +121,12 @@ int levels_of_mode(int mode) { return mode == 2 ? 10 : 20; }
 
 std::string_view to_string(MissionOutcome outcome) {
     switch (outcome) {
-    case MissionOutcome::complete: return "complete";
-    case MissionOutcome::failed: return "failed";
-    case MissionOutcome::timeout: return "timeout";
+    case MissionOutcome::complete:
+        return "complete";
+    case MissionOutcome::failed:
+        return "failed";
+    case MissionOutcome::timeout:
+        return "timeout";
     }
     return "?";
 }

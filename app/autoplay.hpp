@@ -49,16 +49,16 @@ struct MissionResult {
     int mode = 0;
     int level = 0;
     MissionOutcome outcome = MissionOutcome::timeout;
-    double seconds = 0;   // simulated, from the scene load to the result scene
+    double seconds = 0; // simulated, from the scene load to the result scene
     int kills = 0;
     int headshots = 0;
-    int drums = 0;        // explosive drums blown up
-    float health = 0;     // the player's hit points at the end
-    int hits_taken = 0;   // blows and shots that cost the player health
-    int shots = 0;        // shots and swings the player's weapons made
-    int score = 0;        // the result screen's total
-    int cash_paid = 0;    // what the result screen added to the saved cash
-    std::string ended_by; // what ended it: "kill", "hostage zone", "death", ...
+    int drums = 0;                     // explosive drums blown up
+    float health = 0;                  // the player's hit points at the end
+    int hits_taken = 0;                // blows and shots that cost the player health
+    int shots = 0;                     // shots and swings the player's weapons made
+    int score = 0;                     // the result screen's total
+    int cash_paid = 0;                 // what the result screen added to the saved cash
+    std::string ended_by;              // what ended it: "kill", "hostage zone", "death", ...
     std::vector<std::string> problems; // warnings and errors the game logged
 };
 

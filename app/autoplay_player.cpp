@@ -340,13 +340,16 @@ std::optional<Vec3> AutoplayPlayer::objective_destination() const {
         bool open = false;
         switch (zone.kind) {
         case ZoneKind::hostage:
-        case ZoneKind::bomb: open = remaining <= 0; break;
+        case ZoneKind::bomb:
+            open = remaining <= 0;
+            break;
         case ZoneKind::exit: {
             const auto* trigger = object->get<engine::CapsuleCollider>();
             open = remaining == 0 && (!trigger || trigger->enabled());
             break;
         }
-        case ZoneKind::defence: break;
+        case ZoneKind::defence:
+            break;
         }
         if (!open) continue;
         const Vec3 centre = object->transform().position();

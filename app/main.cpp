@@ -60,9 +60,7 @@ void add_sim_options(CLI::App& sim, SimArguments& args) {
         ->type_name("PATH")
         ->check(CLI::ExistingFile)
         ->excludes(inline_script);
-    sim.add_option("--content", args.content, app::content_help)
-        ->type_name("PATH")
-        ->check(CLI::ExistingDirectory);
+    sim.add_option("--content", args.content, app::content_help)->type_name("PATH")->check(CLI::ExistingDirectory);
     sim.add_option("--data-dir", args.data_dir, "Persistent data folder (default: a fresh temporary folder, removed at exit)")
         ->type_name("DIR");
     sim.add_option("--frame-time", args.frame_time, "Seconds of real time per frame")
@@ -145,16 +143,16 @@ void add_autoplay_options(CLI::App& autoplay, AutoplayArguments& args) {
     autoplay.add_option("--limit", args.options.time_limit, "Simulated seconds a mission may take before it times out")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    autoplay.add_option("--content", args.options.content_dir, app::content_help)
-        ->type_name("PATH")
-        ->check(CLI::ExistingDirectory);
+    autoplay.add_option("--content", args.options.content_dir, app::content_help)->type_name("PATH")->check(CLI::ExistingDirectory);
     autoplay.add_flag("--trace", args.options.trace, "Print what the player is doing every few seconds");
     autoplay.add_option("--profile", args.options.profile, "Who plays: expert (exact aim) or human (a person's view, reactions and hands)")
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(app::autoplay_profiles), std::end(app::autoplay_profiles))))
         ->capture_default_str();
     autoplay.add_flag("--csv", args.options.csv, "Print the results as CSV rows in place of the table");
-    autoplay.add_option("--record", args.options.record_file, "Record the mission to a file that `replay` plays again (--profile human, one --level; "
-                        "its path guide walks in the world's crowd, so a mission where it leads may replay apart)")
+    autoplay
+        .add_option("--record", args.options.record_file,
+                    "Record the mission to a file that `replay` plays again (--profile human, one --level; "
+                    "its path guide walks in the world's crowd, so a mission where it leads may replay apart)")
         ->type_name("FILE");
 }
 
@@ -176,9 +174,7 @@ void add_campaign_options(CLI::App& campaign, app::CampaignOptions& options) {
     campaign.add_option("--csv", options.csv_file, "Also write the results as CSV rows to a file")->type_name("PATH");
     campaign.add_option("--data-dir", options.data_dir, "Persistent data folder (default: a fresh temporary folder, removed at exit)")
         ->type_name("DIR");
-    campaign.add_option("--content", options.content_dir, app::content_help)
-        ->type_name("PATH")
-        ->check(CLI::ExistingDirectory);
+    campaign.add_option("--content", options.content_dir, app::content_help)->type_name("PATH")->check(CLI::ExistingDirectory);
 }
 
 } // namespace
@@ -197,7 +193,8 @@ int main(int argc, char** argv) {
     CLI::App* autoplay = cli.add_subcommand("autoplay", "Let the computer play missions headless and print how each ended");
     add_autoplay_options(*autoplay, autoplay_args);
     app::CampaignOptions campaign_options;
-    CLI::App* campaign = cli.add_subcommand("campaign", "Play the game from a fresh install through the menus and every mission until mode 2 is won");
+    CLI::App* campaign =
+        cli.add_subcommand("campaign", "Play the game from a fresh install through the menus and every mission until mode 2 is won");
     add_campaign_options(*campaign, campaign_options);
     app::BalanceOptions balance_options;
     CLI::App* balance = cli.add_subcommand("balance", "Play every level with several seeds and a campaign; write a balance report page");
@@ -246,7 +243,8 @@ int main(int argc, char** argv) {
         if (autoplay_args.level > levels)
             return usage_error("mode " + std::to_string(options.mode) + " has the levels 1 to " + std::to_string(levels), *autoplay);
         if (!options.record_file.empty() && (autoplay_args.all || options.profile != "human"))
-            return usage_error("--record takes one --level played by --profile human, whose hands go through the devices' input", *autoplay);
+            return usage_error("--record takes one --level played by --profile human, whose hands go through the devices' input",
+                               *autoplay);
         if (autoplay_args.all)
             for (int level = 1; level <= app::levels_of_mode(options.mode); ++level)
                 options.levels.push_back(level);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -46,7 +46,8 @@ std::string exact(float value) {
 float read_float(std::string_view text, std::string_view token) {
     float value = 0;
     const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || ptr != text.data() + text.size()) throw ReplayError("the input \"" + std::string(token) + "\" has no number where one belongs");
+    if (error != std::errc{} || ptr != text.data() + text.size())
+        throw ReplayError("the input \"" + std::string(token) + "\" has no number where one belongs");
     return value;
 }
 
@@ -71,7 +72,8 @@ engine::Object* find_by_path(engine::World& world, const std::string& path) {
 std::vector<std::string> input_change(const engine::Input::State& before, const engine::Input::State& now) {
     std::vector<std::string> change;
     for (std::size_t key = 0; key < key_names.size(); ++key) {
-        if (now.held[key] == before.held[key] && now.pressed[key] == before.pressed[key] && now.released[key] == before.released[key]) continue;
+        if (now.held[key] == before.held[key] && now.pressed[key] == before.pressed[key] && now.released[key] == before.released[key])
+            continue;
         const int bits = (now.held[key] ? 4 : 0) + (now.pressed[key] ? 2 : 0) + (now.released[key] ? 1 : 0);
         change.push_back(std::string(key_names[key]) + std::to_string(bits));
     }
@@ -80,7 +82,8 @@ std::vector<std::string> input_change(const engine::Input::State& before, const 
     for (const auto& [name, value] : before.axes)
         if (!now.axes.contains(name) && !same_axis(now.axes, name, value)) change.push_back(axis_token(name) + "0");
     // Appended, not "@" + ...: GCC 12 warns falsely (-Wrestrict) on a literal added to a temporary.
-    if (now.pointer != before.pointer) change.push_back(std::string(1, '@').append(exact(now.pointer.x)).append(1, ',').append(exact(now.pointer.y)));
+    if (now.pointer != before.pointer)
+        change.push_back(std::string(1, '@').append(exact(now.pointer.x)).append(1, ',').append(exact(now.pointer.y)));
     for (const engine::ObjectRef& press : now.presses)
         if (const engine::Object* target = press.get()) change.push_back(std::string(1, '>').append(target->path()));
     return change;

@@ -21,7 +21,8 @@ namespace {
 // run's own steps, so that what the game reads of the date comes again in the replay.
 class SteppedClock final : public platform::LocalClock {
 public:
-    SteppedClock(engine::Application& app, std::int64_t start_utc, std::int64_t offset) : app_(app), start_utc_(start_utc), offset_(offset) {}
+    SteppedClock(engine::Application& app, std::int64_t start_utc, std::int64_t offset)
+        : app_(app), start_utc_(start_utc), offset_(offset) {}
     std::int64_t utc_now() const override {
         return start_utc_ + static_cast<std::int64_t>(app_.time().unscaled_time() * platform::ticks_per_second);
     }
@@ -151,13 +152,14 @@ bool RunReplayer::finish(engine::Application& app, std::ostream& out, std::ostre
     print_digest(end, out);
     const long every = steps_per_checkpoint(recording_.frame_time);
     if (first_difference_) {
-        err << "zombie-mission: the replay differs from the recording from second " << first_difference_->step / every << " of play on (step "
-            << first_difference_->step << "): the world's digest was " << first_difference_->hash << ", the replay's is "
-            << difference_hash_ << "\n";
+        err << "zombie-mission: the replay differs from the recording from second " << first_difference_->step / every
+            << " of play on (step " << first_difference_->step << "): the world's digest was " << first_difference_->hash
+            << ", the replay's is " << difference_hash_ << "\n";
         return false;
     }
     if (end != recording_.end) {
-        err << "zombie-mission: the replay differs from the recording at its end (step " << recording_.steps << "); the recording ends with:\n";
+        err << "zombie-mission: the replay differs from the recording at its end (step " << recording_.steps
+            << "); the recording ends with:\n";
         print_digest(recording_.end, err);
         return false;
     }

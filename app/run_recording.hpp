@@ -70,7 +70,7 @@ private:
     long step_ = 0;
     std::size_t between_ = 0, input_ = 0, checkpoint_ = 0;
     std::optional<Recording::Checkpoint> first_difference_; // as recorded
-    std::string difference_hash_;                            // as replayed
+    std::string difference_hash_;                           // as replayed
 };
 
 // A saved value written as a script's `set` writes it.

@@ -5,11 +5,11 @@
 #include "app/autoplay.hpp"
 #include "app/autoplay_human.hpp"
 #include "app/content_folder.hpp"
+#include "app/register_all_components.hpp"
 #include "app/runner.hpp"
+#include "app/window_recording.hpp"
 #include "engine/application.hpp"
 #include "game/store_keys.hpp"
-#include "app/register_all_components.hpp"
-#include "app/window_recording.hpp"
 
 #include <memory>
 #include <optional>
@@ -38,38 +38,48 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
     command.add_option("--scene", o.scene, "Scene to start in (default: the scene at build position 0)")->type_name("NAME");
     args.width_option = command.add_option("--width", args.width, "Width of the window in pixels (default: the settings', 1280 at first)")
                             ->check(CLI::Range(320, 7680));
-    args.height_option = command.add_option("--height", args.height, "Height of the window in pixels (default: the settings', 720 at first)")
-                             ->check(CLI::Range(240, 4320));
+    args.height_option =
+        command.add_option("--height", args.height, "Height of the window in pixels (default: the settings', 720 at first)")
+            ->check(CLI::Range(240, 4320));
     args.fullscreen_option = command.add_flag("--fullscreen", args.fullscreen, "Fill the screen (default: as the settings say)");
-    command.add_option("--data-dir", o.data_dir, "Persistent data folder (default: the player's own, where progress is kept)")->type_name("DIR");
-    command.add_option("--content", o.content_dir, content_help)
-        ->type_name("PATH")
-        ->check(CLI::ExistingDirectory);
-    command.add_option("--script", o.script_file, "Timed input, one \"at SECONDS ACTION\" a line (press, click, tap, key, look, finger-down, finger-move, finger-up, "
-                       "finger-tap-on, screenshot, report, quit)")
+    command.add_option("--data-dir", o.data_dir, "Persistent data folder (default: the player's own, where progress is kept)")
+        ->type_name("DIR");
+    command.add_option("--content", o.content_dir, content_help)->type_name("PATH")->check(CLI::ExistingDirectory);
+    command
+        .add_option("--script", o.script_file,
+                    "Timed input, one \"at SECONDS ACTION\" a line (press, click, tap, key, look, finger-down, finger-move, finger-up, "
+                    "finger-tap-on, screenshot, report, quit)")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
     command.add_option("--seconds", o.seconds, "Close the window after this many simulated seconds (0: when the player closes it)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     command.add_option("--seed", args.seed, "Seed of the game's random numbers (default: a new one each run; 1 with a script)");
-    args.field_of_view_option = command.add_option("--fov", args.field_of_view, "Vertical field of view in degrees (default: the settings', 60 at first)")
-                                    ->check(CLI::Range(40.0, 110.0));
-    command.add_option("--remote", args.remote_values, "A remote setting over the bundled ones, e.g. showAds=false (VALUE as JSON when it parses)")
+    args.field_of_view_option =
+        command.add_option("--fov", args.field_of_view, "Vertical field of view in degrees (default: the settings', 60 at first)")
+            ->check(CLI::Range(40.0, 110.0));
+    command
+        .add_option("--remote", args.remote_values,
+                    "A remote setting over the bundled ones, e.g. showAds=false (VALUE as JSON when it parses)")
         ->type_name("KEY=VALUE");
     command.add_flag("--gles", o.gles, "Draw on an OpenGL ES 3.0 context, as a phone does, instead of desktop OpenGL 3.3 core");
     command.add_flag("--verbose", o.verbose, "Print the engine's info log lines and the start-up time");
-    command.add_flag("--autoplay", args.autoplay, "In a mission, let the computer player with a person's limits play (for demos and screenshots)");
+    command.add_flag("--autoplay", args.autoplay,
+                     "In a mission, let the computer player with a person's limits play (for demos and screenshots)");
     command.add_flag("--bench", args.run_bench, "Measure frames per second at the busiest moment of a level instead of playing");
     command.add_option("--bench-seconds", args.bench.seconds, "Simulated seconds the bench measures")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    auto* record = command.add_option("--record", args.record_file, "Record the run to a file that `replay` (or --replay) plays again")->type_name("FILE");
-    command.add_option("--replay", args.replay_file, "Play a recording made by window --record in the window, and check it ends as recorded")
+    auto* record = command.add_option("--record", args.record_file, "Record the run to a file that `replay` (or --replay) plays again")
+                       ->type_name("FILE");
+    command
+        .add_option("--replay", args.replay_file, "Play a recording made by window --record in the window, and check it ends as recorded")
         ->type_name("FILE")
         ->check(CLI::ExistingFile)
         ->excludes(record);
-    command.add_option("--bench-level", args.bench.level, "Level of mode 1 the bench plays")->check(CLI::Range(1, 20))->capture_default_str();
+    command.add_option("--bench-level", args.bench.level, "Level of mode 1 the bench plays")
+        ->check(CLI::Range(1, 20))
+        ->capture_default_str();
     command.add_option("--bench-shadows", args.bench.shadows, "Shadows the bench draws with (default: as the settings say)")
         ->check(CLI::IsMember({"off", "low", "high"}));
 }

@@ -7,9 +7,9 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
-#include <ostream>
 
 namespace app {
 
@@ -21,8 +21,8 @@ struct WindowArguments {
     bool autoplay = false;
     std::uint64_t seed = 0;
     std::vector<std::string> remote_values; // remote settings over the bundled ones
-    std::string record_file; // the run kept for `replay`
-    std::string replay_file; // a recording played in the window
+    std::string record_file;                // the run kept for `replay`
+    std::string replay_file;                // a recording played in the window
     // Given on the command line, these win over the player's settings for the run.
     int width = 1280;
     int height = 720;

@@ -97,7 +97,8 @@ std::optional<int> replay_in_window(window::WindowOptions& options, const std::s
     }
     const Recording& recording = run->recording;
     if (recording.platform != "desktop" || recording.frame_time != window::FixedStepClock::step_seconds || recording.steps == 0) {
-        err << "zombie-mission: " << file << " was not recorded by the window (its ads close by themselves, or its steps are not the window's); "
+        err << "zombie-mission: " << file
+            << " was not recorded by the window (its ads close by themselves, or its steps are not the window's); "
             << "play it with `zombie-mission replay`\n";
         return exit_bad_input;
     }

@@ -1,7 +1,7 @@
 // Costs of one engine frame with 10,000 frame steps, timed calls or routines, and of loading "game_play".
+#include "app/register_all_components.hpp"
 #include "engine/application.hpp"
 #include "engine/component_class.hpp"
-#include "app/register_all_components.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -61,7 +61,8 @@ std::vector<Vec3> spawn_points(const std::vector<Box>& boxes, int count) {
                 if (!inside_any(boxes, x, z, 1.0f)) free.push_back({x, 0, z});
         if (static_cast<int>(free.size()) < count) continue;
         std::vector<Vec3> chosen;
-        for (int i = 0; i < count; ++i) chosen.push_back(free[static_cast<std::size_t>(i) * free.size() / count]);
+        for (int i = 0; i < count; ++i)
+            chosen.push_back(free[static_cast<std::size_t>(i) * free.size() / count]);
         return chosen;
     }
 }
@@ -79,7 +80,8 @@ engine::NavMeshBuilder& build_level(engine::World& world, int max_agents, Avoida
         shape.walkable = walkable;
     };
     add_box({{0, -0.5f, 0}, {100, 1, 100}}, true);
-    for (const Box& b : obstacles()) add_box(b, false);
+    for (const Box& b : obstacles())
+        add_box(b, false);
     return builder;
 }
 
@@ -91,7 +93,8 @@ Vec3 target_at(int frame) {
 
 double mean_gap(const std::vector<engine::NavMeshAgent*>& agents, const Vec3& target) {
     double sum = 0;
-    for (const engine::NavMeshAgent* agent : agents) sum += engine::distance(agent->transform().position(), target);
+    for (const engine::NavMeshAgent* agent : agents)
+        sum += engine::distance(agent->transform().position(), target);
     return sum / static_cast<double>(agents.size());
 }
 
@@ -99,7 +102,8 @@ void BM_NavMeshBake(benchmark::State& state) {
     engine::Application app(bench_config());
     engine::NavMeshBuilder& builder = build_level(app.world(), 16, AvoidanceQuality::medium);
     builder.build_on_start = false;
-    for (auto _ : state) builder.build();
+    for (auto _ : state)
+        builder.build();
     state.counters["polygons"] = builder.polygon_count();
 }
 BENCHMARK(BM_NavMeshBake)->Unit(benchmark::kMillisecond);
@@ -128,7 +132,8 @@ void BM_NavHunt(benchmark::State& state) {
         const Vec3 target = target_at(frame);
         const auto begin = std::chrono::steady_clock::now();
         if (frame % resend_every == 0)
-            for (engine::NavMeshAgent* agent : agents) agent->set_destination(target);
+            for (engine::NavMeshAgent* agent : agents)
+                agent->set_destination(target);
         app.frame(frame_seconds);
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         ++frame;

@@ -167,7 +167,8 @@ BENCHMARK(BM_EngineAgents)
     ->Args({1000, 600})
     ->Args({4000, 300})
     ->Args({10000, 150})
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the bare Bullet loop --------------------------------------------------------------
 
@@ -290,6 +291,7 @@ BENCHMARK(BM_BareBulletAgents)
     ->Args({1000, 600})
     ->Args({4000, 300})
     ->Args({10000, 150})
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

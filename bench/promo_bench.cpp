@@ -105,11 +105,14 @@ void BM_WarmCacheStartToPictureShown(benchmark::State& state, Panel panel) {
     state.counters["frames_to_shown"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK_CAPTURE(BM_WarmCacheStartToPictureShown, page, Panel{"promo_more_games", "MoreGamesWindow/PagePromoImage", "Velmora_SelfCrossPromo.json", "SelfCrossPromo_", false})
+BENCHMARK_CAPTURE(BM_WarmCacheStartToPictureShown, page,
+                  Panel{"promo_more_games", "MoreGamesWindow/PagePromoImage", "Velmora_SelfCrossPromo.json", "SelfCrossPromo_", false})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WarmCacheStartToPictureShown, native, Panel{"promo_native_panel", "NativePromoImage", "Velmora_NativeAds.json", "NativeAds_", false})
+BENCHMARK_CAPTURE(BM_WarmCacheStartToPictureShown, native,
+                  Panel{"promo_native_panel", "NativePromoImage", "Velmora_NativeAds.json", "NativeAds_", false})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WarmCacheStartToPictureShown, animated, Panel{"promo_gif_panel", "GifPromoImage", "Velmora_GifData.json", "NativeGifAds_", true})
+BENCHMARK_CAPTURE(BM_WarmCacheStartToPictureShown, animated,
+                  Panel{"promo_gif_panel", "GifPromoImage", "Velmora_GifData.json", "NativeGifAds_", true})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,8 +23,7 @@ class BenchStore {
 public:
     BenchStore() {
         std::random_device random;
-        folder_ = fs::temp_directory_path() /
-                  ("zm-store-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        folder_ = fs::temp_directory_path() / ("zm-store-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
         auto opened = engine::KeyValueStore::open(folder_ / "prefs.sqlite");
         if (opened.error) {
             throw std::runtime_error(*opened.error);

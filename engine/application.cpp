@@ -16,9 +16,12 @@ thread_local Application* current_application = nullptr;
 
 std::string_view to_string(PlatformKind kind) {
     switch (kind) {
-    case PlatformKind::desktop: return "desktop";
-    case PlatformKind::headless: return "headless";
-    case PlatformKind::android: return "android";
+    case PlatformKind::desktop:
+        return "desktop";
+    case PlatformKind::headless:
+        return "headless";
+    case PlatformKind::android:
+        return "android";
     }
     return "desktop";
 }
@@ -46,16 +49,10 @@ std::unique_ptr<KeyValueStore> open_store(const ApplicationConfig& config, const
 } // namespace
 
 Application::Application(ApplicationConfig config)
-    : config_(std::move(config)),
-      previous_current_(std::exchange(current_application, this)),
-      persistent_dir_(config_.persistent_dir.empty() ? default_persistent_dir() : config_.persistent_dir),
-      log_(configured_log(config_)),
-      random_(config_.seed),
-      store_(open_store(config_, persistent_dir_, log_)),
-      timers_(time_, log_),
-      scheduler_(time_, log_),
-      world_(*this, log_, scheduler_, timers_),
-      scenes_(world_, log_, config_.content_dir) {
+    : config_(std::move(config)), previous_current_(std::exchange(current_application, this)),
+      persistent_dir_(config_.persistent_dir.empty() ? default_persistent_dir() : config_.persistent_dir), log_(configured_log(config_)),
+      random_(config_.seed), store_(open_store(config_, persistent_dir_, log_)), timers_(time_, log_), scheduler_(time_, log_),
+      world_(*this, log_, scheduler_, timers_), scenes_(world_, log_, config_.content_dir) {
     register_engine_components();
 }
 
@@ -106,7 +103,8 @@ void Application::frame(double seconds) {
 
     world_.run_updates();
     timers_.run_due();
-    for (std::size_t i = 0; i < frame_services_.size(); ++i) frame_services_[i]->poll();
+    for (std::size_t i = 0; i < frame_services_.size(); ++i)
+        frame_services_[i]->poll();
     scheduler_.run_due();
     scheduler_.run_end_of_frame();
     world_.flush_destroyed();

@@ -80,8 +80,7 @@ public:
 
     // Values that belong to a class for one run of the application (the mission state,
     // singletons): created on first use, gone with the application.
-    template <class T>
-    T& class_wide();
+    template <class T> T& class_wide();
 
     void set_physics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
     PhysicsSystem* physics() { return physics_.get(); }
@@ -131,18 +130,14 @@ private:
     bool store_failing_ = false;
 };
 
-template <class T>
-T& Application::class_wide() {
+template <class T> T& Application::class_wide() {
     auto& slot = class_wide_[std::type_index(typeid(T))];
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
 }
 
 // Class-wide values of the running application.
-template <class T>
-T& class_wide() {
-    return Application::current().class_wide<T>();
-}
+template <class T> T& class_wide() { return Application::current().class_wide<T>(); }
 
 // The default persistent data folder under the user's XDG data home.
 std::filesystem::path default_persistent_dir();

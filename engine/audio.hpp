@@ -2,8 +2,8 @@
 // build keeps a record of what played; a device backend plays it for real.
 #pragma once
 
-#include "engine/object.hpp"
 #include "engine/math.hpp"
+#include "engine/object.hpp"
 
 #include <string>
 #include <string_view>
@@ -11,8 +11,7 @@
 
 namespace engine {
 
-template <class T>
-class ClassBuilder;
+template <class T> class ClassBuilder;
 
 class Audio;
 class AudioSource;

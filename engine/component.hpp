@@ -52,8 +52,7 @@ public:
 
     // Starts a routine owned by this component's object: it ends when the object is
     // switched off or destroyed.
-    template <class T>
-    RoutineHandle<T> start_routine(Routine<T> routine);
+    template <class T> RoutineHandle<T> start_routine(Routine<T> routine);
     void stop_all_routines();
 
 private:
@@ -72,11 +71,8 @@ private:
     bool destroyed_ = false;
 };
 
-template <class T>
-RoutineHandle<T> Component::start_routine(Routine<T> routine) {
+template <class T> RoutineHandle<T> Component::start_routine(Routine<T> routine) {
     return routine_scheduler().start(object_, std::move(routine));
 }
 
 } // namespace engine
-
-

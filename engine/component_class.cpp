@@ -53,35 +53,28 @@ namespace {
 }
 } // namespace
 
-template <>
-int argument_as<int>(const Argument& a, std::string_view operation) {
+template <> int argument_as<int>(const Argument& a, std::string_view operation) {
     if (auto* i = std::get_if<int>(&a)) return *i;
     wrong_argument(operation, "an int", a);
 }
 
-template <>
-float argument_as<float>(const Argument& a, std::string_view operation) {
+template <> float argument_as<float>(const Argument& a, std::string_view operation) {
     if (auto* f = std::get_if<float>(&a)) return *f;
     if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
     wrong_argument(operation, "a number", a);
 }
 
-template <>
-bool argument_as<bool>(const Argument& a, std::string_view operation) {
+template <> bool argument_as<bool>(const Argument& a, std::string_view operation) {
     if (auto* b = std::get_if<bool>(&a)) return *b;
     wrong_argument(operation, "a bool", a);
 }
 
-template <>
-std::string argument_as<std::string>(const Argument& a, std::string_view operation) {
+template <> std::string argument_as<std::string>(const Argument& a, std::string_view operation) {
     if (auto* s = std::get_if<std::string>(&a)) return *s;
     wrong_argument(operation, "a text", a);
 }
 
-template <>
-Argument argument_as<Argument>(const Argument& a, std::string_view) {
-    return a;
-}
+template <> Argument argument_as<Argument>(const Argument& a, std::string_view) { return a; }
 
 } // namespace detail
 } // namespace engine

@@ -52,41 +52,32 @@ public:
 };
 
 namespace detail {
-template <class A>
-A argument_as(const Argument& argument, std::string_view operation);
-template <>
-int argument_as<int>(const Argument&, std::string_view);
-template <>
-float argument_as<float>(const Argument&, std::string_view);
-template <>
-bool argument_as<bool>(const Argument&, std::string_view);
-template <>
-std::string argument_as<std::string>(const Argument&, std::string_view);
-template <>
-Argument argument_as<Argument>(const Argument&, std::string_view);
+template <class A> A argument_as(const Argument& argument, std::string_view operation);
+template <> int argument_as<int>(const Argument&, std::string_view);
+template <> float argument_as<float>(const Argument&, std::string_view);
+template <> bool argument_as<bool>(const Argument&, std::string_view);
+template <> std::string argument_as<std::string>(const Argument&, std::string_view);
+template <> Argument argument_as<Argument>(const Argument&, std::string_view);
 } // namespace detail
 
-template <class T>
-class ClassBuilder {
+template <class T> class ClassBuilder {
 public:
     explicit ClassBuilder(ComponentClass& c) : class_(c) {}
 
     // Defined in engine/component_fields.hpp. The deduced return type makes a call from a file
     // that does not include it a compile error, not a missing symbol at link time.
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     auto& field(std::string name, M B::*member);
 
     ClassBuilder& operation(std::string name, void (T::*method)()) {
         class_.operations[std::move(name)] = {[method](Component& c, const Argument&) { (static_cast<T&>(c).*method)(); }};
         return *this;
     }
-    template <class A>
-    ClassBuilder& operation(std::string name, void (T::*method)(A)) {
+    template <class A> ClassBuilder& operation(std::string name, void (T::*method)(A)) {
         using Plain = std::remove_cvref_t<A>;
-        class_.operations[name] = {[method, name](Component& c, const Argument& a) {
-            (static_cast<T&>(c).*method)(detail::argument_as<Plain>(a, name));
-        }};
+        class_.operations[name] = {
+            [method, name](Component& c, const Argument& a) { (static_cast<T&>(c).*method)(detail::argument_as<Plain>(a, name)); }};
         return *this;
     }
     ClassBuilder& execution_order(int order) {
@@ -99,7 +90,9 @@ private:
 };
 
 template <class T>
-concept Describable = requires(ClassBuilder<T>& b) { T::describe(b); };
+concept Describable = requires(ClassBuilder<T>& b) {
+    T::describe(b);
+};
 
 class ComponentRegistry {
 public:
@@ -107,8 +100,7 @@ public:
 
     // Registers T (idempotent) and returns its class. T names itself with
     // `static constexpr std::string_view type_name` and may declare `static void describe(ClassBuilder<T>&)`.
-    template <class T>
-    const ComponentClass& add();
+    template <class T> const ComponentClass& add();
     const ComponentClass* find(std::string_view name) const;
 
 private:
@@ -118,8 +110,7 @@ private:
     std::unordered_map<std::string, ComponentClass*, StringHash, std::equal_to<>> by_name_;
 };
 
-template <class T>
-const ComponentClass& ComponentRegistry::add() {
+template <class T> const ComponentClass& ComponentRegistry::add() {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     if (const ComponentClass* known = find(std::type_index(typeid(T)))) return *known;
     ComponentClass& c = insert(std::type_index(typeid(T)), std::string(T::type_name));

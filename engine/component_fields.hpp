@@ -8,12 +8,10 @@
 
 namespace engine {
 
-template <class T>
-template <class M, class B>
-    requires std::is_base_of_v<B, T>
+template <class T> template <class M, class B>
+requires std::is_base_of_v<B, T>
 auto& ClassBuilder<T>::field(std::string name, M B::*member) {
-    class_.fields.push_back({std::move(name), std::string(Codec<M>::name()),
-                             [member](Component& c, const Json& j, DecodeContext& ctx) {
+    class_.fields.push_back({std::move(name), std::string(Codec<M>::name()), [member](Component& c, const Json& j, DecodeContext& ctx) {
                                  Codec<M>::decode(j, static_cast<T&>(c).*member, ctx);
                              }});
     return *this;

@@ -21,7 +21,8 @@ constexpr std::size_t path_excerpt_length = 240;
 std::string cut(std::string text, std::size_t length = excerpt_length) {
     if (text.size() <= length) return text;
     std::size_t end = length;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
     text.resize(end);
     return text + "...";
 }
@@ -139,15 +140,20 @@ void Codec<Color>::decode(const Json& j, Color& out, DecodeContext& ctx) {
 }
 
 void Codec<Argument>::decode(const Json& j, Argument& out, DecodeContext& ctx) {
-    if (j.is_null()) out = std::monostate{};
-    else if (j.is_boolean()) out = j.get<bool>();
+    if (j.is_null())
+        out = std::monostate{};
+    else if (j.is_boolean())
+        out = j.get<bool>();
     else if (j.is_number_integer()) {
         int i = 0;
         Codec<int>::decode(j, i, ctx);
         out = i;
-    } else if (j.is_number()) out = detail::to_float(j, ctx);
-    else if (j.is_string()) out = j.get<std::string>();
-    else ctx.expect(j, false, "a bool, number or text");
+    } else if (j.is_number())
+        out = detail::to_float(j, ctx);
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        ctx.expect(j, false, "a bool, number or text");
 }
 
 } // namespace engine

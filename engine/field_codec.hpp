@@ -77,8 +77,7 @@ public:
     };
 };
 
-template <>
-struct Codec<bool> {
+template <> struct Codec<bool> {
     static std::string_view name() { return "bool"; }
     static void decode(const Json& j, bool& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_boolean(), "a bool");
@@ -91,8 +90,7 @@ namespace detail {
 float to_float(const Json& j, DecodeContext& ctx);
 } // namespace detail
 
-template <>
-struct Codec<int> {
+template <> struct Codec<int> {
     static std::string_view name() { return "int"; }
     static void decode(const Json& j, int& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_number_integer(), "an int");
@@ -105,8 +103,7 @@ struct Codec<int> {
     }
 };
 
-template <>
-struct Codec<float> {
+template <> struct Codec<float> {
     static std::string_view name() { return "float"; }
     static void decode(const Json& j, float& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_number(), "a number");
@@ -114,8 +111,7 @@ struct Codec<float> {
     }
 };
 
-template <>
-struct Codec<double> {
+template <> struct Codec<double> {
     static std::string_view name() { return "number"; }
     static void decode(const Json& j, double& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_number(), "a number");
@@ -123,8 +119,7 @@ struct Codec<double> {
     }
 };
 
-template <>
-struct Codec<std::string> {
+template <> struct Codec<std::string> {
     static std::string_view name() { return "text"; }
     static void decode(const Json& j, std::string& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_string(), "a text");
@@ -136,21 +131,18 @@ namespace detail {
 void decode_floats(const Json& j, float* out, std::size_t count, DecodeContext& ctx, std::string_view expected);
 }
 
-template <>
-struct Codec<Vec2> {
+template <> struct Codec<Vec2> {
     static std::string_view name() { return "vector2"; }
     static void decode(const Json& j, Vec2& out, DecodeContext& ctx) { detail::decode_floats(j, &out.x, 2, ctx, "[x, y]"); }
 };
 
-template <>
-struct Codec<Vec3> {
+template <> struct Codec<Vec3> {
     static std::string_view name() { return "vector3"; }
     static void decode(const Json& j, Vec3& out, DecodeContext& ctx) { detail::decode_floats(j, &out.x, 3, ctx, "[x, y, z]"); }
 };
 
 // Rotations are written as Euler angles in degrees.
-template <>
-struct Codec<Quat> {
+template <> struct Codec<Quat> {
     static std::string_view name() { return "rotation"; }
     static void decode(const Json& j, Quat& out, DecodeContext& ctx) {
         Vec3 degrees{};
@@ -160,16 +152,14 @@ struct Codec<Quat> {
 };
 
 // Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
-template <>
-struct Codec<Color> {
+template <> struct Codec<Color> {
     static std::string_view name() { return "colour"; }
     static void decode(const Json& j, Color& out, DecodeContext& ctx);
 };
 
 // A reference is the path of names of an object from the scene root ("HUD/pause_panel"),
 // or null for none; inside a template the path starts at the template's root object.
-template <>
-struct Codec<ObjectRef> {
+template <> struct Codec<ObjectRef> {
     static std::string_view name() { return "object reference"; }
     static void decode(const Json& j, ObjectRef& out, DecodeContext& ctx) {
         if (j.is_null()) {
@@ -181,14 +171,12 @@ struct Codec<ObjectRef> {
     }
 };
 
-template <>
-struct Codec<Argument> {
+template <> struct Codec<Argument> {
     static std::string_view name() { return "value"; }
     static void decode(const Json& j, Argument& out, DecodeContext& ctx);
 };
 
-template <class E>
-struct Codec<std::vector<E>> {
+template <class E> struct Codec<std::vector<E>> {
     static std::string name() { return std::string("list of ").append(Codec<E>::name()); }
     static void decode(const Json& j, std::vector<E>& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_array(), "a list");
@@ -204,8 +192,7 @@ struct Codec<std::vector<E>> {
 
 // Enumerations are written as their names; a type lists them in `enum_names(E)`, found by
 // argument-dependent lookup, returning pairs of value and name.
-template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string_view name() { return "choice"; }
     static void decode(const Json& j, E& out, DecodeContext& ctx) {
         ctx.expect(j, j.is_string(), "a name");
@@ -225,27 +212,27 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 // A designer-edited record (a table row, a click binding): the type lists its fields in
 // `static void describe_fields(StructFields<S>&)`.
-template <class S>
-class StructFields {
+template <class S> class StructFields {
 public:
     struct Entry {
         std::string name;
         std::function<void(S&, const Json&, DecodeContext&)> decode;
         bool required = false;
     };
-    template <class M>
-    StructFields& field(std::string name, M S::*member, bool required = false) {
-        entries.push_back({std::move(name), [member](S& s, const Json& j, DecodeContext& ctx) { Codec<M>::decode(j, s.*member, ctx); }, required});
+    template <class M> StructFields& field(std::string name, M S::*member, bool required = false) {
+        entries.push_back(
+            {std::move(name), [member](S& s, const Json& j, DecodeContext& ctx) { Codec<M>::decode(j, s.*member, ctx); }, required});
         return *this;
     }
     std::vector<Entry> entries;
 };
 
 template <class S>
-concept DescribedStruct = requires(StructFields<S>& f) { S::describe_fields(f); };
+concept DescribedStruct = requires(StructFields<S>& f) {
+    S::describe_fields(f);
+};
 
-template <DescribedStruct S>
-struct Codec<S> {
+template <DescribedStruct S> struct Codec<S> {
     static std::string_view name() { return S::type_name; }
     static const StructFields<S>& fields() {
         static const StructFields<S> f = [] {

@@ -11,10 +11,8 @@ using Json = nlohmann::json;
 class DecodeContext;
 
 // Defined in engine/field_codec.hpp, one specialization per field type.
-template <class T, class = void>
-struct Codec;
+template <class T, class = void> struct Codec;
 
-template <class S>
-class StructFields;
+template <class S> class StructFields;
 
 } // namespace engine

@@ -19,7 +19,8 @@ void Input::end_frame() {
     pressed_.fill(false);
     released_.fill(false);
     // Pointer deltas and the wheel are per frame; stick and key axes are set each frame by their source.
-    for (const char* delta : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"}) axes_.erase(delta);
+    for (const char* delta : {"Mouse X", "Mouse Y", "Mouse ScrollWheel"})
+        axes_.erase(delta);
 }
 
 Input::State Input::state() const {

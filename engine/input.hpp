@@ -16,8 +16,17 @@ namespace engine {
 
 enum class Key {
     back, // Escape on the desktop, the back key on the phone
-    w, a, s, d, q, e, r, space, shift,
-    mouse_left, mouse_right,
+    w,
+    a,
+    s,
+    d,
+    q,
+    e,
+    r,
+    space,
+    shift,
+    mouse_left,
+    mouse_right,
     count
 };
 

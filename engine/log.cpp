@@ -11,16 +11,19 @@ constexpr std::size_t max_recent_lines = 2000;
 
 std::string_view to_string(LogType type) {
     switch (type) {
-    case LogType::log: return "log";
-    case LogType::warning: return "warning";
-    case LogType::error: return "error";
-    case LogType::exception: return "exception";
+    case LogType::log:
+        return "log";
+    case LogType::warning:
+        return "warning";
+    case LogType::error:
+        return "error";
+    case LogType::exception:
+        return "exception";
     }
     return "log";
 }
 
-Log::Log()
-    : sink_([](LogType type, const std::string& line) { std::cerr << "[" << to_string(type) << "] " << line << "\n"; }) {}
+Log::Log() : sink_([](LogType type, const std::string& line) { std::cerr << "[" << to_string(type) << "] " << line << "\n"; }) {}
 
 void Log::write(LogType type, std::string message) {
     if (sink_) sink_(type, message);

@@ -98,7 +98,8 @@ void Object::set_active(bool active) {
 
 void Object::refresh_active_in_hierarchy(bool parent_active) {
     active_in_hierarchy_ = parent_active && active_self_;
-    for (Object* child : children_) child->refresh_active_in_hierarchy(active_in_hierarchy_);
+    for (Object* child : children_)
+        child->refresh_active_in_hierarchy(active_in_hierarchy_);
 }
 
 void Object::set_parent(Object* parent, bool keep_world_transform) {

@@ -25,11 +25,20 @@ public:
     explicit Transform(Object& owner) : owner_(owner) {}
 
     const Vec3& local_position() const { return local_position_; }
-    void set_local_position(const Vec3& p) { local_position_ = p; touch(); }
+    void set_local_position(const Vec3& p) {
+        local_position_ = p;
+        touch();
+    }
     const Quat& local_rotation() const { return local_rotation_; }
-    void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); touch(); }
+    void set_local_rotation(const Quat& q) {
+        local_rotation_ = glm::normalize(q);
+        touch();
+    }
     const Vec3& local_scale() const { return local_scale_; }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; touch(); }
+    void set_local_scale(const Vec3& s) {
+        local_scale_ = s;
+        touch();
+    }
     // Taken from one clock shared by the thread's transforms whenever the local values change
     // or the object changes parent: a world pose read when no stamp up to the root was newer
     // than S stays right while none is, so watchers of many objects skip those that stood still.
@@ -104,17 +113,12 @@ public:
     // A path of names from the scene root, e.g. "HUD/pause_panel/resume".
     std::string path() const;
 
-    template <class T>
-    T& add();
+    template <class T> T& add();
     Component& add(std::unique_ptr<Component> component);
-    template <class T>
-    T* get() const;
-    template <class T>
-    T* get_in_children(bool include_inactive = false) const;
-    template <class T>
-    T* get_in_parent() const;
-    template <class T>
-    std::vector<T*> get_all() const;
+    template <class T> T* get() const;
+    template <class T> T* get_in_children(bool include_inactive = false) const;
+    template <class T> T* get_in_parent() const;
+    template <class T> std::vector<T*> get_all() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     World& world() const { return world_; }
@@ -148,20 +152,15 @@ private:
 
 namespace engine {
 
-template <class T>
-T& Object::add() {
-    return static_cast<T&>(add(ComponentRegistry::global().add<T>().create()));
-}
+template <class T> T& Object::add() { return static_cast<T&>(add(ComponentRegistry::global().add<T>().create())); }
 
-template <class T>
-T* Object::get() const {
+template <class T> T* Object::get() const {
     for (const auto& c : components_)
         if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
     return nullptr;
 }
 
-template <class T>
-T* Object::get_in_children(bool include_inactive) const {
+template <class T> T* Object::get_in_children(bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_) return nullptr;
     if (auto* own = get<T>()) return own;
     for (Object* child : children_)
@@ -169,15 +168,13 @@ T* Object::get_in_children(bool include_inactive) const {
     return nullptr;
 }
 
-template <class T>
-T* Object::get_in_parent() const {
+template <class T> T* Object::get_in_parent() const {
     for (const Object* o = this; o; o = o->parent_)
         if (auto* found = o->get<T>()) return found;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Object::get_all() const {
+template <class T> std::vector<T*> Object::get_all() const {
     std::vector<T*> result;
     for (const auto& c : components_)
         if (auto* typed = dynamic_cast<T*>(c.get())) result.push_back(typed);

@@ -19,7 +19,7 @@ public:
 class ObjectRef {
 public:
     ObjectRef() = default;
-    ObjectRef(Object* object); // NOLINT: a plain object converts to a reference to it
+    ObjectRef(Object* object);                        // NOLINT: a plain object converts to a reference to it
     ObjectRef(Object& object) : ObjectRef(&object) {} // NOLINT
 
     // The object, or nullptr when the reference is empty or its object was destroyed.

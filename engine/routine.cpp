@@ -19,8 +19,8 @@ Scheduler::~Scheduler() { stop_all(); }
 
 std::uint64_t Scheduler::frame() const { return time_.frame_count(); }
 
-std::uint32_t Scheduler::add_entry(std::coroutine_handle<> handle, RoutinePromiseBase& promise,
-                                   std::shared_ptr<RoutineStateBase> state, const Object* owner) {
+std::uint32_t Scheduler::add_entry(std::coroutine_handle<> handle, RoutinePromiseBase& promise, std::shared_ptr<RoutineStateBase> state,
+                                   const Object* owner) {
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -103,7 +103,8 @@ void Scheduler::finish(std::uint32_t index, bool completed) {
     if (state) {
         state->done = true;
         state->completed = completed;
-        for (const auto& waiter : state->waiters) ready_.push_back(waiter);
+        for (const auto& waiter : state->waiters)
+            ready_.push_back(waiter);
         state->waiters.clear();
     }
 }
@@ -112,7 +113,8 @@ void Scheduler::stop_owned_by(const Object* owner) {
     auto it = by_owner_.find(owner);
     if (it == by_owner_.end()) return;
     const std::vector<std::uint32_t> owned = it->second;
-    for (std::uint32_t index : owned) finish(index, false);
+    for (std::uint32_t index : owned)
+        finish(index, false);
 }
 
 void Scheduler::stop_all() {
@@ -195,7 +197,8 @@ void Scheduler::run_due() {
         resume(t.entry);
         drain_ready();
     }
-    for (const Timed& t : postponed) timed_.push(t);
+    for (const Timed& t : postponed)
+        timed_.push(t);
 
     if (!next_frame_.empty()) {
         std::vector<Ticket> batch;

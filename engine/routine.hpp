@@ -22,17 +22,13 @@ class Time;
 
 // What a started routine leaves behind for whoever awaits it.
 struct RoutineStateBase {
-    bool done = false;      // ended, one way or another
-    bool completed = false; // ran to its end (not stopped with its object)
+    bool done = false;                                            // ended, one way or another
+    bool completed = false;                                       // ran to its end (not stopped with its object)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> waiters; // (entry, generation)
 };
 
-template <class T>
-struct RoutineState : RoutineStateBase {
-    std::optional<T> value;
-};
-template <>
-struct RoutineState<void> : RoutineStateBase {};
+template <class T> struct RoutineState : RoutineStateBase { std::optional<T> value; };
+template <> struct RoutineState<void> : RoutineStateBase {};
 
 struct RoutinePromiseBase {
     Scheduler* scheduler = nullptr;
@@ -44,32 +40,25 @@ struct RoutinePromiseBase {
     void unhandled_exception() noexcept { error = std::current_exception(); }
 };
 
-template <class T>
-class Routine;
+template <class T> class Routine;
 
-template <class T>
-struct RoutineResult : RoutinePromiseBase {
+template <class T> struct RoutineResult : RoutinePromiseBase {
     std::shared_ptr<RoutineState<T>> state = std::make_shared<RoutineState<T>>();
     void return_value(T value) { state->value = std::move(value); }
 };
-template <>
-struct RoutineResult<void> : RoutinePromiseBase {
+template <> struct RoutineResult<void> : RoutinePromiseBase {
     std::shared_ptr<RoutineState<void>> state = std::make_shared<RoutineState<void>>();
     void return_void() {}
 };
 
-template <class T>
-struct RoutinePromise : RoutineResult<T> {
-    Routine<T> get_return_object();
-};
+template <class T> struct RoutinePromise : RoutineResult<T> { Routine<T> get_return_object(); };
 
 template <class P>
 concept RoutinePromiseType = std::is_base_of_v<RoutinePromiseBase, P>;
 
 // A handle on a started routine: tells whether it ended, gives what it produced, and can
 // be awaited from another routine (`T value = co_await handle;`).
-template <class T = void>
-class RoutineHandle {
+template <class T = void> class RoutineHandle {
 public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState<T>> state) : state_(std::move(state)) {}
@@ -79,15 +68,13 @@ public:
     bool completed() const { return state_ && state_->completed; }
     // What the routine returned; empty while it runs or when it was stopped.
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    const std::optional<U>& result() const {
+    requires(!std::is_void_v<U>) const std::optional<U>& result() const {
         static const std::optional<U> none;
         return state_ ? state_->value : none;
     }
 
     bool await_ready() const noexcept { return done(); }
-    template <RoutinePromiseType P>
-    void await_suspend(std::coroutine_handle<P> waiting);
+    template <RoutinePromiseType P> void await_suspend(std::coroutine_handle<P> waiting);
     T await_resume() const {
         if constexpr (!std::is_void_v<T>) return state_ && state_->value ? *state_->value : T{};
     }
@@ -100,8 +87,7 @@ private:
 
 // The return type of a routine function. `co_await some_routine();` starts it as a child
 // owned by the same object and resumes when it ends, with its result.
-template <class T = void>
-class [[nodiscard]] Routine {
+template <class T = void> class [[nodiscard]] Routine {
 public:
     using promise_type = RoutinePromise<T>;
     using handle_type = std::coroutine_handle<promise_type>;
@@ -124,8 +110,7 @@ public:
         Routine routine;
         RoutineHandle<T> child;
         bool await_ready() const noexcept { return false; }
-        template <RoutinePromiseType P>
-        bool await_suspend(std::coroutine_handle<P> waiting);
+        template <RoutinePromiseType P> bool await_suspend(std::coroutine_handle<P> waiting);
         T await_resume() const { return child.await_resume(); }
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{std::move(*this), {}}; }
@@ -138,10 +123,7 @@ private:
     handle_type handle_;
 };
 
-template <class T>
-Routine<T> RoutinePromise<T>::get_return_object() {
-    return Routine<T>{Routine<T>::handle_type::from_promise(*this)};
-}
+template <class T> Routine<T> RoutinePromise<T>::get_return_object() { return Routine<T>{Routine<T>::handle_type::from_promise(*this)}; }
 
 // Runs routines: resumes them when what they wait for has come, and ends them with their
 // owner. Everything happens on the main thread, inside the frame phases of the world.
@@ -153,8 +135,7 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Runs the routine at once up to its first wait, as a routine owned by `owner`.
-    template <class T>
-    RoutineHandle<T> start(Object* owner, Routine<T> routine);
+    template <class T> RoutineHandle<T> start(Object* owner, Routine<T> routine);
 
     // Ends every routine of `owner`; called when the object is switched off or destroyed.
     void stop_owned_by(const Object* owner);
@@ -199,8 +180,8 @@ private:
     };
     using Ticket = std::pair<std::uint32_t, std::uint32_t>; // (entry, generation)
 
-    std::uint32_t add_entry(std::coroutine_handle<> handle, RoutinePromiseBase& promise,
-                            std::shared_ptr<RoutineStateBase> state, const Object* owner);
+    std::uint32_t add_entry(std::coroutine_handle<> handle, RoutinePromiseBase& promise, std::shared_ptr<RoutineStateBase> state,
+                            const Object* owner);
     void resume(std::uint32_t entry);
     void finish(std::uint32_t entry, bool completed);
     bool ticket_live(const Ticket& ticket, Wait wait) const;
@@ -221,8 +202,7 @@ private:
     std::size_t live_count_ = 0;
 };
 
-template <class T>
-RoutineHandle<T> Scheduler::start(Object* owner, Routine<T> routine) {
+template <class T> RoutineHandle<T> Scheduler::start(Object* owner, Routine<T> routine) {
     auto handle = routine.release();
     if (!handle) return {};
     auto& promise = handle.promise();
@@ -232,15 +212,11 @@ RoutineHandle<T> Scheduler::start(Object* owner, Routine<T> routine) {
     return result;
 }
 
-template <class T>
-template <RoutinePromiseType P>
-void RoutineHandle<T>::await_suspend(std::coroutine_handle<P> waiting) {
+template <class T> template <RoutinePromiseType P> void RoutineHandle<T>::await_suspend(std::coroutine_handle<P> waiting) {
     waiting.promise().scheduler->wait_for(waiting.promise().entry, *state_);
 }
 
-template <class T>
-template <RoutinePromiseType P>
-bool Routine<T>::ChildAwaiter::await_suspend(std::coroutine_handle<P> waiting) {
+template <class T> template <RoutinePromiseType P> bool Routine<T>::ChildAwaiter::await_suspend(std::coroutine_handle<P> waiting) {
     Scheduler& scheduler = *waiting.promise().scheduler;
     const std::uint32_t parent = waiting.promise().entry;
     child = scheduler.start(const_cast<Object*>(scheduler.owner_of(parent)), std::move(routine));
@@ -253,27 +229,31 @@ bool Routine<T>::ChildAwaiter::await_suspend(std::coroutine_handle<P> waiting) {
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    template <RoutinePromiseType P>
-    void await_suspend(std::coroutine_handle<P> h) const { h.promise().scheduler->wait_seconds(h.promise().entry, seconds); }
+    template <RoutinePromiseType P> void await_suspend(std::coroutine_handle<P> h) const {
+        h.promise().scheduler->wait_seconds(h.promise().entry, seconds);
+    }
     void await_resume() const noexcept {}
 };
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    template <RoutinePromiseType P>
-    void await_suspend(std::coroutine_handle<P> h) const { h.promise().scheduler->wait_next_frame(h.promise().entry); }
+    template <RoutinePromiseType P> void await_suspend(std::coroutine_handle<P> h) const {
+        h.promise().scheduler->wait_next_frame(h.promise().entry);
+    }
     void await_resume() const noexcept {}
 };
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    template <RoutinePromiseType P>
-    void await_suspend(std::coroutine_handle<P> h) const { h.promise().scheduler->wait_end_of_frame(h.promise().entry); }
+    template <RoutinePromiseType P> void await_suspend(std::coroutine_handle<P> h) const {
+        h.promise().scheduler->wait_end_of_frame(h.promise().entry);
+    }
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
-    template <RoutinePromiseType P>
-    void await_suspend(std::coroutine_handle<P> h) { h.promise().scheduler->wait_until(h.promise().entry, std::move(condition)); }
+    template <RoutinePromiseType P> void await_suspend(std::coroutine_handle<P> h) {
+        h.promise().scheduler->wait_until(h.promise().entry, std::move(condition));
+    }
     void await_resume() const noexcept {}
 };
 

@@ -26,8 +26,10 @@ constexpr int max_json_depth = 64;
 // enough that a runaway fan-out of templates is refused before a single object is built.
 constexpr std::size_t max_objects = 100'000;
 
-const std::set<std::string, std::less<>> object_keys{"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-const std::set<std::string, std::less<>> instance_keys{"template", "name", "tag", "layer", "active", "position", "rotation", "scale", "overrides", "children"};
+const std::set<std::string, std::less<>> object_keys{"name",     "tag",   "layer",      "active",  "position",
+                                                     "rotation", "scale", "components", "children"};
+const std::set<std::string, std::less<>> instance_keys{"template", "name",     "tag",   "layer",     "active",
+                                                       "position", "rotation", "scale", "overrides", "children"};
 
 // What a look at the raw text finds before the parser sees it.
 struct TextScan {
@@ -53,7 +55,8 @@ TextScan scan(std::string_view text) {
             if (depth > 0) --depth;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             std::size_t end = i + 1;
-            while (end < text.size() && is_number_character(text[end])) ++end;
+            while (end < text.size() && is_number_character(text[end]))
+                ++end;
             const std::string number(text.substr(i, end - i));
             if (std::isinf(std::strtod(number.c_str(), nullptr))) found.unreadable_numbers.emplace_back(i, end - i);
             i = end - 1;
@@ -183,8 +186,7 @@ DecodeContext SceneBuilder::context(std::string file) {
     return ctx;
 }
 
-template <class Part>
-void SceneBuilder::carry_on(DecodeContext& ctx, Part&& part) {
+template <class Part> void SceneBuilder::carry_on(DecodeContext& ctx, Part&& part) {
     if (!errors_) {
         part();
         return;
@@ -222,7 +224,8 @@ std::vector<std::shared_ptr<Object>> SceneBuilder::build_scene(const Json& docum
     for (const auto& desc : document["objects"])
         carry_on(ctx, [&] { roots.push_back(build_object(desc, nullptr, ctx, 0)); });
     std::vector<Object*> raw;
-    for (auto& r : roots) raw.push_back(r.get());
+    for (auto& r : roots)
+        raw.push_back(r.get());
     resolve(ctx, raw, false);
     return roots;
 }
@@ -378,8 +381,7 @@ void SceneBuilder::apply_object_keys(const Json& desc, Object& object, DecodeCon
 }
 
 void SceneBuilder::add_component(const Json& desc, Object& object, DecodeContext& ctx) {
-    if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
-        ctx.fail("a component is an object with a \"type\" text");
+    if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) ctx.fail("a component is an object with a \"type\" text");
     const std::string type = desc["type"].get<std::string>();
     SourceFileScope source(ctx, templates_, desc);
     const ComponentClass* c = ComponentRegistry::global().find(type);
@@ -429,7 +431,8 @@ void SceneBuilder::resolve(DecodeContext& ctx, const std::vector<Object*>& roots
         Object* found = nullptr;
         for (Object* o : candidates) {
             if (o->name() != name) continue;
-            if (found) throw SceneError(where + ": the path " + in_quotes(path) + " is ambiguous: two objects are named " + in_quotes(name));
+            if (found)
+                throw SceneError(where + ": the path " + in_quotes(path) + " is ambiguous: two objects are named " + in_quotes(name));
             found = o;
         }
         return found;
@@ -460,7 +463,8 @@ void SceneBuilder::resolve(DecodeContext& ctx, const std::vector<Object*>& roots
         }
         *ref.target = ObjectRef(current);
     };
-    for (const auto& ref : ctx.references) carry_on(ctx, [&] { resolve_one(ref); });
+    for (const auto& ref : ctx.references)
+        carry_on(ctx, [&] { resolve_one(ref); });
     ctx.references.clear();
 }
 

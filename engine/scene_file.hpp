@@ -87,8 +87,7 @@ public:
 
 private:
     // Runs one part of the build; in the checker's way an error in it is kept and the build goes on.
-    template <class Part>
-    void carry_on(DecodeContext& ctx, Part&& part);
+    template <class Part> void carry_on(DecodeContext& ctx, Part&& part);
     DecodeContext context(std::string file);
     std::size_t count_objects(const Json& desc, std::vector<std::string>& chain, const DecodeContext& ctx);
     std::size_t count_template(const std::string& name, std::vector<std::string>& chain, const DecodeContext& ctx);

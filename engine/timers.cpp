@@ -66,7 +66,8 @@ void Timers::cancel_all(const Component& target) {
     auto it = by_target_.find(&target);
     if (it == by_target_.end()) return;
     const std::vector<std::uint32_t> slots = it->second;
-    for (std::uint32_t slot : slots) release(slot);
+    for (std::uint32_t slot : slots)
+        release(slot);
 }
 
 bool Timers::is_pending(const Component& target, std::string_view operation) const {

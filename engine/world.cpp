@@ -18,8 +18,7 @@ World::World(Application& app, Log& log, Scheduler& scheduler, Timers& timers)
 
 World::~World() { clear(); }
 
-template <class F>
-void World::guarded(Component& component, const char* step, F&& call) {
+template <class F> void World::guarded(Component& component, const char* step, F&& call) {
     try {
         call();
     } catch (const std::exception& ex) {
@@ -44,7 +43,8 @@ Object& World::create(std::string name, Object* parent) { return attach(make_det
 void World::register_tree(Object& object) {
     object.attached_ = true;
     object.index_in_world_ = objects_.size() - 1;
-    for (auto& component : object.components_) component->sequence_ = next_sequence_++;
+    for (auto& component : object.components_)
+        component->sequence_ = next_sequence_++;
     for (auto& child : object.detached_children_) {
         objects_.push_back(std::move(child));
         register_tree(*objects_.back());
@@ -75,8 +75,6 @@ void World::attach_all(std::vector<std::shared_ptr<Object>> roots) {
     for (Object* object : attached)
         if (object->active_in_hierarchy()) activate(*object);
 }
-
-
 
 void World::on_component_added(Component& component) {
     component.sequence_ = next_sequence_++;
@@ -118,7 +116,8 @@ void World::activate(Object& object) {
 }
 
 void World::deactivate(Object& object) {
-    for (auto& component : object.components_) disable(*component);
+    for (auto& component : object.components_)
+        disable(*component);
     scheduler_.stop_owned_by(&object);
     const std::vector<Object*> children = object.children_;
     for (Object* child : children)
@@ -130,8 +129,10 @@ void World::on_active_changed(Object& object) {
     const bool was_active = object.active_in_hierarchy();
     object.refresh_active_in_hierarchy(parent_active);
     if (was_active == object.active_in_hierarchy()) return;
-    if (object.active_in_hierarchy()) activate(object);
-    else deactivate(object);
+    if (object.active_in_hierarchy())
+        activate(object);
+    else
+        deactivate(object);
 }
 
 void World::on_parent_changed(Object& object, Object* old_parent) {
@@ -142,8 +143,10 @@ void World::on_parent_changed(Object& object, Object* old_parent) {
 
 void World::on_enabled_changed(Component& c) {
     if (!c.object().attached_ || !c.object().active_in_hierarchy() || c.destroyed_) return;
-    if (c.enabled_) wake_and_enable(c);
-    else disable(c);
+    if (c.enabled_)
+        wake_and_enable(c);
+    else
+        disable(c);
 }
 
 void World::run_starts() {
@@ -214,9 +217,12 @@ void World::deliver_trigger(Collider& trigger_collider, Collider& other, int pha
             Component& c = *object.components_[i];
             if (!c.is_active_and_enabled()) continue;
             guarded(c, steps[phase], [&] {
-                if (phase == 0) c.on_trigger_enter(argument);
-                else if (phase == 1) c.on_trigger_stay(argument);
-                else c.on_trigger_exit(argument);
+                if (phase == 0)
+                    c.on_trigger_enter(argument);
+                else if (phase == 1)
+                    c.on_trigger_stay(argument);
+                else
+                    c.on_trigger_exit(argument);
             });
         }
     }
@@ -256,8 +262,7 @@ int World::send_message(Object& target, std::string_view operation, const Argume
 // ---- finding ---------------------------------------------------------------------------
 
 namespace {
-template <class Pred>
-Object* find_in(const std::vector<Object*>& objects, bool include_inactive, const Pred& pred) {
+template <class Pred> Object* find_in(const std::vector<Object*>& objects, bool include_inactive, const Pred& pred) {
     for (Object* o : objects) {
         if (o->destroy_requested()) continue;
         if (!include_inactive && !o->active_in_hierarchy()) continue;
@@ -266,8 +271,7 @@ Object* find_in(const std::vector<Object*>& objects, bool include_inactive, cons
     }
     return nullptr;
 }
-template <class Pred>
-void find_all_in(const std::vector<Object*>& objects, const Pred& pred, std::vector<Object*>& out) {
+template <class Pred> void find_all_in(const std::vector<Object*>& objects, const Pred& pred, std::vector<Object*>& out) {
     for (Object* o : objects) {
         if (o->destroy_requested() || !o->active_in_hierarchy()) continue;
         if (pred(*o)) out.push_back(o);
@@ -290,7 +294,8 @@ Object* World::find_with_tag(std::string_view tag) const {
 
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
-    find_all_in(roots_, [&](const Object& o) { return o.tag() == tag; }, out);
+    find_all_in(
+        roots_, [&](const Object& o) { return o.tag() == tag; }, out);
     return out;
 }
 
@@ -314,10 +319,12 @@ void World::keep_across_scene_loads(Object& object) {
 void World::destroy_now(Object& object) {
     // Children go first, so a parent's destruction step still sees a consistent world.
     const std::vector<Object*> children = object.children_;
-    for (Object* child : children) destroy_now(*child);
+    for (Object* child : children)
+        destroy_now(*child);
     if (object.active_in_hierarchy()) {
         object.active_in_hierarchy_ = false;
-        for (auto& component : object.components_) disable(*component);
+        for (auto& component : object.components_)
+            disable(*component);
     }
     scheduler_.stop_owned_by(&object);
     for (auto& component : object.components_) {
@@ -329,8 +336,10 @@ void World::destroy_now(Object& object) {
     }
     // A destruction step may have started a routine on its own object; it goes with it.
     scheduler_.stop_owned_by(&object);
-    if (object.parent_) std::erase(object.parent_->children_, &object);
-    else std::erase(roots_, &object);
+    if (object.parent_)
+        std::erase(object.parent_->children_, &object);
+    else
+        std::erase(roots_, &object);
     object.parent_ = nullptr;
     object.destroy_requested_ = true;
     object.attached_ = false;
@@ -350,8 +359,10 @@ void World::destroy_now(Object& object) {
 void World::compact_lists() {
     if (!lists_dirty_) return;
     auto gone = [](const Component* c) { return c->destroyed_; };
-    for (auto& [order, list] : updates_) std::erase_if(list, gone);
-    for (auto& [order, list] : physics_steps_) std::erase_if(list, gone);
+    for (auto& [order, list] : updates_)
+        std::erase_if(list, gone);
+    for (auto& [order, list] : physics_steps_)
+        std::erase_if(list, gone);
     std::erase_if(pending_starts_, gone);
     lists_dirty_ = false;
     graveyard_.clear();
@@ -387,7 +398,8 @@ void World::unload_scene_objects() {
 void World::clear() {
     const std::vector<Object*> roots = roots_;
     tearing_down_ = true;
-    for (Object* root : roots) destroy_now(*root);
+    for (Object* root : roots)
+        destroy_now(*root);
     tearing_down_ = false;
     pending_destroy_.clear();
     delayed_destroy_.clear();

@@ -90,8 +90,7 @@ private:
     void register_tree(Object& object);
     void destroy_now(Object& object);
     void compact_lists();
-    template <class F>
-    void guarded(Component& component, const char* step, F&& call);
+    template <class F> void guarded(Component& component, const char* step, F&& call);
 
     Application& app_;
     Log& log_;
@@ -100,8 +99,8 @@ private:
     std::vector<std::shared_ptr<Object>> objects_; // owns every attached object
     std::vector<Object*> roots_;
     std::vector<Component*> pending_starts_;
-    std::map<int, std::vector<Component*>> updates_;        // by execution order
-    std::map<int, std::vector<Component*>> physics_steps_;  // by execution order
+    std::map<int, std::vector<Component*>> updates_;       // by execution order
+    std::map<int, std::vector<Component*>> physics_steps_; // by execution order
     std::vector<Object*> pending_destroy_;
     std::vector<std::pair<double, ObjectRef>> delayed_destroy_;
     std::vector<std::shared_ptr<Object>> graveyard_; // freed once the lists are compacted

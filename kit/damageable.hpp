@@ -20,7 +20,7 @@ struct Hit {
     engine::ObjectRef attacker;              // who struck, if anyone
     bool is_player = false;                  // the player dealt it
     bool is_explosion = false;
-    engine::Rigidbody* hit_body = nullptr;   // the rigid body struck, for a push
+    engine::Rigidbody* hit_body = nullptr; // the rigid body struck, for a push
     float body_force = 0;
 };
 

@@ -88,7 +88,8 @@ void DailyBonus::SetColor(bool, int index, engine::Color newColor) {
 void DailyBonus::GiveBonus(int bonusID) {
     const Bonus& bonus = dailyBonuses.at(static_cast<std::size_t>(bonusID));
     engine::KeyValueStore& store = app().store();
-    if (bonus.bonusType == BonusType::Cash) store_keys::CashPref.set(store, game::add_cash(store_keys::CashPref.get(store), bonus.bonusAmount));
+    if (bonus.bonusType == BonusType::Cash)
+        store_keys::CashPref.set(store, game::add_cash(store_keys::CashPref.get(store), bonus.bonusAmount));
     button_of(bonusID).interactable = false;
     TimeManagement::DONT_SHOW_AGAIN.set(store, 0);
     const std::int64_t now = platform::local_clock(app()).utc_now();

@@ -3,8 +3,8 @@
 
 #include "engine/application.hpp"
 #include "engine/component_fields.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 #include "game/scene_lookup.hpp"
 #include "game/store_keys.hpp"

@@ -20,9 +20,12 @@ std::string on_off(bool on) { return on ? "On" : "Off"; }
 
 std::string shadows_name(menus::ShadowSetting shadows) {
     switch (shadows) {
-    case menus::ShadowSetting::off: return "Off";
-    case menus::ShadowSetting::low: return "Low";
-    case menus::ShadowSetting::high: return "High";
+    case menus::ShadowSetting::off:
+        return "Off";
+    case menus::ShadowSetting::low:
+        return "Low";
+    case menus::ShadowSetting::high:
+        return "High";
     }
     return "Low";
 }

@@ -124,8 +124,8 @@ std::shared_ptr<Ping> DeviceNetwork::start_ping(const std::string& ip) {
 
 void DeviceNetwork::load_settings(const nlohmann::json& document) {
     if (!document.is_object())
-        throw std::invalid_argument("device settings must be a JSON object such as {\"reachability\": \"local\", \"ping\": \"simulated\"}, not " +
-                                    document.dump());
+        throw std::invalid_argument(
+            "device settings must be a JSON object such as {\"reachability\": \"local\", \"ping\": \"simulated\"}, not " + document.dump());
     DeviceNetworkSettings next = settings_;
     for (const auto& [key, value] : document.items()) {
         if (key == "reachability") {
@@ -142,8 +142,9 @@ void DeviceNetwork::load_settings(const nlohmann::json& document) {
         } else if (key == "ping_give_up_ms") {
             next.ping_give_up_ms = int_from(key, value, 1, std::numeric_limits<int>::max());
         } else {
-            throw std::invalid_argument("device settings: there is no key \"" + key +
-                                        "\"; the keys are reachability, ping, simulated_reply_ms, ping_target, tcp_port and ping_give_up_ms");
+            throw std::invalid_argument(
+                "device settings: there is no key \"" + key +
+                "\"; the keys are reachability, ping, simulated_reply_ms, ping_target, tcp_port and ping_give_up_ms");
         }
     }
     settings_ = next;

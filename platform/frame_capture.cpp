@@ -21,7 +21,6 @@ namespace {
 constexpr std::uint8_t background[3] = {24, 24, 28};
 constexpr float letter_width = 0.5f;
 
-
 struct CurrentCapture {
     std::shared_ptr<FrameCapture> capture = std::make_shared<SoftwareUiFrame>();
 };

@@ -22,9 +22,11 @@ bool icmp_socket_refused(int error) {
 
 std::uint16_t checksum(const std::uint8_t* data, std::size_t size) {
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i + 1 < size; i += 2) sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        sum += static_cast<std::uint32_t>(data[i] << 8 | data[i + 1]);
     if (size % 2) sum += static_cast<std::uint32_t>(data[size - 1] << 8);
-    while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
+    while (sum >> 16)
+        sum = (sum & 0xffff) + (sum >> 16);
     return static_cast<std::uint16_t>(~sum);
 }
 
@@ -80,8 +82,7 @@ std::shared_ptr<PolledPing> start_icmp_ping(const std::string& ip, std::chrono::
     const std::uint16_t sum = checksum(packet.data(), packet.size());
     packet[2] = static_cast<std::uint8_t>(sum >> 8);
     packet[3] = static_cast<std::uint8_t>(sum & 0xff);
-    if (::send(fd, packet.data(), packet.size(), 0) < 0)
-        throw std::runtime_error("cannot ping " + ip + ": " + std::strerror(errno));
+    if (::send(fd, packet.data(), packet.size(), 0) < 0) throw std::runtime_error("cannot ping " + ip + ": " + std::strerror(errno));
     return ping;
 }
 

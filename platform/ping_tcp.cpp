@@ -25,7 +25,8 @@ public:
             return;
         }
         if (errno != EINPROGRESS)
-            throw std::runtime_error("cannot connect to " + ip() + " port " + std::to_string(port) + " for a ping: " + std::strerror(errno));
+            throw std::runtime_error("cannot connect to " + ip() + " port " + std::to_string(port) +
+                                     " for a ping: " + std::strerror(errno));
     }
 
 private:

@@ -81,7 +81,8 @@ Outcome<std::vector<std::uint8_t>> encode_png(const engine::Texture& texture) {
     std::vector<std::uint8_t> rgb;
     if (fully_opaque(texture)) {
         rgb.reserve(texture.byte_size() / 4 * 3);
-        for (std::size_t i = 0; i < texture.byte_size(); i += 4) rgb.insert(rgb.end(), texture.pixels.begin() + i, texture.pixels.begin() + i + 3);
+        for (std::size_t i = 0; i < texture.byte_size(); i += 4)
+            rgb.insert(rgb.end(), texture.pixels.begin() + i, texture.pixels.begin() + i + 3);
     }
     header.color_type = rgb.empty() ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
     if (int r = spng_set_ihdr(ctx.get(), &header)) return Result::failure(spng_problem("PNG header refused", r));

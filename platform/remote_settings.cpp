@@ -33,13 +33,20 @@ bool is_number_served(const nlohmann::json& value) {
 std::string_view kind_of(const nlohmann::json& value) {
     if (value.is_number_integer()) return fits_int(value) ? "an int" : "an int beyond 32 bits";
     switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a bool";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::number_float: return "a decimal number";
-    default: return "a value of no settings kind";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "a bool";
+    case nlohmann::json::value_t::string:
+        return "a text";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::number_float:
+        return "a decimal number";
+    default:
+        return "a value of no settings kind";
     }
 }
 

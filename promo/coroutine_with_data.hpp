@@ -9,12 +9,10 @@
 #include <optional>
 #include <utility>
 
-template <class T = bool>
-class CoroutineWithData {
+template <class T = bool> class CoroutineWithData {
 public:
     // Starts the wrapper at once on `owner`; `target` produces nothing by returning nullopt.
-    CoroutineWithData(engine::Component& owner, engine::Routine<std::optional<T>> target)
-        : result_(std::make_shared<std::optional<T>>()) {
+    CoroutineWithData(engine::Component& owner, engine::Routine<std::optional<T>> target) : result_(std::make_shared<std::optional<T>>()) {
         coroutine = owner.start_routine(run(std::move(target), result_));
     }
 

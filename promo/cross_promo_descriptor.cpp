@@ -5,7 +5,7 @@
 
 void AppItem::Print() const {
     engine::Application::current().log().info("Title: " + AppTitle.value_or("") + ", icon url: " + IconUrl.value_or("") +
-                                               ", id: " + Id.value_or(""));
+                                              ", id: " + Id.value_or(""));
 }
 
 void CrossPromoDescriptor::Print() const {

@@ -84,7 +84,9 @@ engine::Routine<void> GifCrossPromotionHandler_TK::updateNativeAds(std::string r
     return promo::apply_downloaded_descriptor(context(), std::move(responseJson));
 }
 
-engine::Routine<std::optional<bool>> GifCrossPromotionHandler_TK::downloadImage(int index) { return promo::download_image(context(), index); }
+engine::Routine<std::optional<bool>> GifCrossPromotionHandler_TK::downloadImage(int index) {
+    return promo::download_image(context(), index);
+}
 
 engine::Routine<void> GifCrossPromotionHandler_TK::updateUI(bool forceReplace) {
     return promo::rotate_panel(context(), forceReplace,
@@ -126,6 +128,7 @@ platform::GifPlayer* GifCrossPromotionHandler_TK::player() const {
 }
 
 promo::PromoHandlerContext GifCrossPromotionHandler_TK::context() {
-    return {*this, GifCrossPromotionUtils_TK::kind, logOn, configFileUrl, _currentDesc,
-            [this](bool forceReplace) { return updateUI(forceReplace); }};
+    return {*this,        GifCrossPromotionUtils_TK::kind,
+            logOn,        configFileUrl,
+            _currentDesc, [this](bool forceReplace) { return updateUI(forceReplace); }};
 }

@@ -1,7 +1,6 @@
 // The animated panel's cache files.
 #include "promo/gif_cross_promotion_utils_tk.hpp"
 
-
 #include <filesystem>
 #include <system_error>
 

@@ -17,6 +17,8 @@ std::string NativeAdsUtils::GetImagePath(int index) { return promo::image_path(k
 
 std::shared_ptr<engine::Texture> NativeAdsUtils::LoadPNG(const std::string& filePath) { return promo::load_png(kind, filePath); }
 
-std::shared_ptr<const engine::Sprite> NativeAdsUtils::SpriteFromTex2d(const engine::Texture& tex) { return promo::sprite_from_texture(tex); }
+std::shared_ptr<const engine::Sprite> NativeAdsUtils::SpriteFromTex2d(const engine::Texture& tex) {
+    return promo::sprite_from_texture(tex);
+}
 
 std::shared_ptr<const engine::Sprite> NativeAdsUtils::GetSprite(int index) { return promo::cached_sprite(kind, index); }

@@ -7,8 +7,7 @@
 namespace promo {
 
 PromoConfig::PromoConfig()
-    : loadingScreenLink(bundled_file_url("promo/self_cross_promo.json")),
-      gifAdsDropboxLink(bundled_file_url("promo/gif_ads.json")),
+    : loadingScreenLink(bundled_file_url("promo/self_cross_promo.json")), gifAdsDropboxLink(bundled_file_url("promo/gif_ads.json")),
       nativeAdsLink(bundled_file_url("promo/native_ads.json")) {}
 
 PromoConfig& promo_config() { return engine::class_wide<PromoConfig>(); }
@@ -19,7 +18,8 @@ std::string bundled_file_url(const std::string& relative_path) {
     const std::string path = std::filesystem::absolute(content / relative_path).lexically_normal().generic_string();
     // A content folder with blanks or other odd characters in its path still makes a valid address.
     std::string url = "file://";
-    for (const char c : path) url += c == '/' ? std::string("/") : platform::percent_encode(std::string_view(&c, 1));
+    for (const char c : path)
+        url += c == '/' ? std::string("/") : platform::percent_encode(std::string_view(&c, 1));
     return url;
 }
 

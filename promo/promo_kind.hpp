@@ -8,10 +8,10 @@
 namespace promo {
 
 struct PromoKind {
-    std::string_view descriptor_file;  // MORE_APPS_FILENAME of the kind's utility class
-    std::string_view image_prefix;     // image file i is prefix + i + extension
+    std::string_view descriptor_file; // MORE_APPS_FILENAME of the kind's utility class
+    std::string_view image_prefix;    // image file i is prefix + i + extension
     std::string_view image_extension;
-    std::string_view log_prefix;       // for the lines the table does not fix
+    std::string_view log_prefix; // for the lines the table does not fix
     std::string_view parse_error;
     std::string_view descriptor_download_failed; // followed by the error text
     std::string_view descriptor_downloaded;

@@ -42,8 +42,9 @@ std::string make_picture(const fs::path& file) {
     std::error_code ignored;
     if (fs::exists(file, ignored)) return {};
     const std::string name = file.filename().string();
-    auto bytes = name.ends_with(".gif") ? platform::make_sample_animation_gif(animation_size, animation_size, animation_frames, seed_of(name))
-                                        : platform::make_sample_picture_png(picture_size, picture_size, seed_of(name));
+    auto bytes = name.ends_with(".gif")
+                     ? platform::make_sample_animation_gif(animation_size, animation_size, animation_frames, seed_of(name))
+                     : platform::make_sample_picture_png(picture_size, picture_size, seed_of(name));
     if (!bytes) return "cannot make the sample picture " + name + ": " + bytes.error();
     return write_cache_file(file, std::span<const std::uint8_t>(*bytes));
 }
@@ -68,8 +69,7 @@ std::string resolve_descriptor(nlohmann::ordered_json& descriptor, const fs::pat
 std::string write_descriptor(const fs::path& source, const fs::path& target) {
     auto bytes = platform::read_file_bytes(source, platform::text_download_limit);
     if (!bytes) return "cannot read the bundled descriptor " + source.string() + ": " + bytes.error();
-    nlohmann::ordered_json descriptor =
-        nlohmann::ordered_json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
+    nlohmann::ordered_json descriptor = nlohmann::ordered_json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
     if (descriptor.is_discarded() || !descriptor.is_object()) return "the bundled descriptor " + source.string() + " is not a JSON object";
     std::string errors = resolve_descriptor(descriptor, target);
     const std::string text = descriptor.dump(2) + "\n";

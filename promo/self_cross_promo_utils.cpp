@@ -17,6 +17,8 @@ std::string SelfCrossPromoUtils::GetImagePath(int index) { return promo::image_p
 
 std::shared_ptr<engine::Texture> SelfCrossPromoUtils::LoadPNG(const std::string& filePath) { return promo::load_png(kind, filePath); }
 
-std::shared_ptr<const engine::Sprite> SelfCrossPromoUtils::SpriteFromTex2d(const engine::Texture& tex) { return promo::sprite_from_texture(tex); }
+std::shared_ptr<const engine::Sprite> SelfCrossPromoUtils::SpriteFromTex2d(const engine::Texture& tex) {
+    return promo::sprite_from_texture(tex);
+}
 
 std::shared_ptr<const engine::Sprite> SelfCrossPromoUtils::GetSprite(int index) { return promo::cached_sprite(kind, index); }

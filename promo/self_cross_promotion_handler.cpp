@@ -111,5 +111,6 @@ std::function<void()> SelfCrossPromotionHandler::getBtnAction(std::string id) {
 }
 
 promo::PromoHandlerContext SelfCrossPromotionHandler::context() {
-    return {*this, SelfCrossPromoUtils::kind, logOn, configFileUrl, _currentDesc, [this](bool forceReplace) { return updateUI(forceReplace); }};
+    return {
+        *this, SelfCrossPromoUtils::kind, logOn, configFileUrl, _currentDesc, [this](bool forceReplace) { return updateUI(forceReplace); }};
 }

@@ -27,7 +27,6 @@ namespace window {
 
 namespace {
 
-
 std::uint64_t seed_of(const WindowOptions& options) {
     if (options.seed) return *options.seed;
     if (!options.script_file.empty()) return 1;
@@ -36,9 +35,12 @@ std::uint64_t seed_of(const WindowOptions& options) {
 
 ShadowQuality shadow_quality(menus::ShadowSetting setting) {
     switch (setting) {
-    case menus::ShadowSetting::off: return ShadowQuality::off;
-    case menus::ShadowSetting::low: return ShadowQuality::low;
-    case menus::ShadowSetting::high: return ShadowQuality::high;
+    case menus::ShadowSetting::off:
+        return ShadowQuality::off;
+    case menus::ShadowSetting::low:
+        return ShadowQuality::low;
+    case menus::ShadowSetting::high:
+        return ShadowQuality::high;
     }
     return ShadowQuality::low;
 }
@@ -61,10 +63,9 @@ GameWindow::GameWindow(const WindowOptions& options, bool vsync, std::ostream& e
     const menus::DisplaySettings settings = menus::read_display_settings(app_->store());
     // A size given on the command line is taken as it is; the settings' size must fit the display.
     const bool size_from_settings = !options_.width && !options_.height;
-    window_ = std::make_unique<SdlWindow>("Zombie Mission", WindowShape{options_.width.value_or(settings.window.width),
-                                                                       options_.height.value_or(settings.window.height),
-                                                                       options_.fullscreen.value_or(settings.fullscreen), vsync,
-                                                                       size_from_settings, options_.gles});
+    window_ = std::make_unique<SdlWindow>(
+        "Zombie Mission", WindowShape{options_.width.value_or(settings.window.width), options_.height.value_or(settings.window.height),
+                                      options_.fullscreen.value_or(settings.fullscreen), vsync, size_from_settings, options_.gles});
     if (const std::optional<menus::WindowSize> room = window_->room()) menus::set_window_room(*app_, *room);
     audio_ = std::make_unique<SdlAudioBackend>();
     renderer_ = std::make_unique<SceneRenderer>();
@@ -120,8 +121,12 @@ bool GameWindow::poll_events() {
     while (SDL_PollEvent(&event)) {
         if (overlay_->handle(event)) continue;
         switch (event.type) {
-        case SDL_QUIT: open = false; break;
-        case SDL_WINDOWEVENT: handle_window_event(event); break;
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            handle_window_event(event);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat) break;
@@ -129,7 +134,9 @@ bool GameWindow::poll_events() {
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handle_finger(event); break;
+        case SDL_FINGERUP:
+            handle_finger(event);
+            break;
         case SDL_MOUSEMOTION:
             // SDL also sends a finger as the mouse; the finger's own events carry it.
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -149,8 +156,11 @@ bool GameWindow::poll_events() {
             if (MissionControls::in_play(*app_)) input_.wheel(static_cast<float>(event.wheel.y));
             break;
         case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED: pads_->handle(event); break;
-        default: break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            pads_->handle(event);
+            break;
+        default:
+            break;
         }
     }
     input_.pad(pads_->state());
@@ -168,8 +178,11 @@ void GameWindow::handle_window_event(const SDL_Event& event) {
         window_calls_.push_back("pause");
         update_mouse_mode();
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-    default: break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused_ = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -225,7 +238,8 @@ void GameWindow::handle_finger(const SDL_Event& event) {
         }
         release_pointer(x, y, finger);
         return;
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -401,7 +415,8 @@ engine::Object* GameWindow::pressable(const std::string& name) const { return en
 std::optional<std::array<float, 4>> GameWindow::screen_box(const std::string& name) {
     int width = 0, height = 0;
     drawable_size(width, height);
-    for (const UiNode& node : collect_ui(app_->world(), static_cast<float>(width), static_cast<float>(height), app_->time().unscaled_time()))
+    for (const UiNode& node :
+         collect_ui(app_->world(), static_cast<float>(width), static_cast<float>(height), app_->time().unscaled_time()))
         if (!node.backdrop && node.object->name() == name)
             return std::array<float, 4>{node.box.left, node.box.top, node.box.width(), node.box.height()};
     return std::nullopt;

@@ -32,19 +32,32 @@ constexpr std::array<std::pair<std::string_view, DeviceKey>, 16> key_names{{
 
 std::optional<Key> engine_key(DeviceKey key) {
     switch (key) {
-    case DeviceKey::w: return Key::w;
-    case DeviceKey::a: return Key::a;
-    case DeviceKey::s: return Key::s;
-    case DeviceKey::d: return Key::d;
-    case DeviceKey::e: return Key::e;
-    case DeviceKey::r: return Key::r;
-    case DeviceKey::space: return Key::space;
-    case DeviceKey::shift: return Key::shift;
-    case DeviceKey::escape: return Key::back;
-    case DeviceKey::q: return Key::q;
-    case DeviceKey::mouse_left: return Key::mouse_left;
-    case DeviceKey::mouse_right: return Key::mouse_right;
-    case DeviceKey::tab: return std::nullopt;
+    case DeviceKey::w:
+        return Key::w;
+    case DeviceKey::a:
+        return Key::a;
+    case DeviceKey::s:
+        return Key::s;
+    case DeviceKey::d:
+        return Key::d;
+    case DeviceKey::e:
+        return Key::e;
+    case DeviceKey::r:
+        return Key::r;
+    case DeviceKey::space:
+        return Key::space;
+    case DeviceKey::shift:
+        return Key::shift;
+    case DeviceKey::escape:
+        return Key::back;
+    case DeviceKey::q:
+        return Key::q;
+    case DeviceKey::mouse_left:
+        return Key::mouse_left;
+    case DeviceKey::mouse_right:
+        return Key::mouse_right;
+    case DeviceKey::tab:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -96,12 +109,18 @@ void InputMapping::release_all() {
 bool InputMapping::pad_holds(Key key) const {
     if (!pad_.connected) return false;
     switch (key) {
-    case Key::mouse_left: return pad_.fire >= trigger_threshold;
-    case Key::mouse_right: return pad_.aim >= trigger_threshold;
-    case Key::space: return pad_.jump;
-    case Key::r: return pad_.reload;
-    case Key::back: return pad_.back;
-    default: return false;
+    case Key::mouse_left:
+        return pad_.fire >= trigger_threshold;
+    case Key::mouse_right:
+        return pad_.aim >= trigger_threshold;
+    case Key::space:
+        return pad_.jump;
+    case Key::r:
+        return pad_.reload;
+    case Key::back:
+        return pad_.back;
+    default:
+        return false;
     }
 }
 

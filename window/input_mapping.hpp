@@ -23,20 +23,20 @@ struct LookSettings {
 
 struct PadState {
     bool connected = false;
-    engine::Vec2 move{0, 0}; // left stick, x right, y forward
-    engine::Vec2 look{0, 0}; // right stick, x right, y up
-    float fire = 0;          // right trigger, 0..1
-    float aim = 0;           // left trigger, 0..1
-    bool jump = false;       // A
-    bool reload = false;     // X
+    engine::Vec2 move{0, 0};    // left stick, x right, y forward
+    engine::Vec2 look{0, 0};    // right stick, x right, y up
+    float fire = 0;             // right trigger, 0..1
+    float aim = 0;              // left trigger, 0..1
+    bool jump = false;          // A
+    bool reload = false;        // X
     bool change_weapon = false; // Y
-    bool back = false;       // Start or B
+    bool back = false;          // Start or B
 };
 
 // What the window has to carry out itself after a step's input is in.
 struct WindowRequests {
-    bool change_weapon = false; // Q, the wheel, or the pad's Y: the mission's `gun_change`
-    bool back = false;          // Esc or the pad's Start/B: pause, or resume from the pause
+    bool change_weapon = false;  // Q, the wheel, or the pad's Y: the mission's `gun_change`
+    bool back = false;           // Esc or the pad's Start/B: pause, or resume from the pause
     bool toggle_pointer = false; // Tab: free the pointer in a mission for the on-screen controls
 };
 

@@ -19,24 +19,40 @@ bool button(SDL_GameController* pad, SDL_GameControllerButton which) { return SD
 
 std::optional<DeviceKey> device_key_of_scancode(int scancode) {
     switch (scancode) {
-    case SDL_SCANCODE_W: return DeviceKey::w;
-    case SDL_SCANCODE_A: return DeviceKey::a;
-    case SDL_SCANCODE_S: return DeviceKey::s;
-    case SDL_SCANCODE_D: return DeviceKey::d;
-    case SDL_SCANCODE_UP: return DeviceKey::w;
-    case SDL_SCANCODE_LEFT: return DeviceKey::a;
-    case SDL_SCANCODE_DOWN: return DeviceKey::s;
-    case SDL_SCANCODE_RIGHT: return DeviceKey::d;
-    case SDL_SCANCODE_E: return DeviceKey::e;
-    case SDL_SCANCODE_R: return DeviceKey::r;
-    case SDL_SCANCODE_Q: return DeviceKey::q;
-    case SDL_SCANCODE_SPACE: return DeviceKey::space;
+    case SDL_SCANCODE_W:
+        return DeviceKey::w;
+    case SDL_SCANCODE_A:
+        return DeviceKey::a;
+    case SDL_SCANCODE_S:
+        return DeviceKey::s;
+    case SDL_SCANCODE_D:
+        return DeviceKey::d;
+    case SDL_SCANCODE_UP:
+        return DeviceKey::w;
+    case SDL_SCANCODE_LEFT:
+        return DeviceKey::a;
+    case SDL_SCANCODE_DOWN:
+        return DeviceKey::s;
+    case SDL_SCANCODE_RIGHT:
+        return DeviceKey::d;
+    case SDL_SCANCODE_E:
+        return DeviceKey::e;
+    case SDL_SCANCODE_R:
+        return DeviceKey::r;
+    case SDL_SCANCODE_Q:
+        return DeviceKey::q;
+    case SDL_SCANCODE_SPACE:
+        return DeviceKey::space;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return DeviceKey::shift;
+    case SDL_SCANCODE_RSHIFT:
+        return DeviceKey::shift;
     case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return DeviceKey::escape;
-    case SDL_SCANCODE_TAB: return DeviceKey::tab;
-    default: return std::nullopt;
+    case SDL_SCANCODE_AC_BACK:
+        return DeviceKey::escape;
+    case SDL_SCANCODE_TAB:
+        return DeviceKey::tab;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -66,7 +66,9 @@ void ShaderProgram::use() const { glUseProgram(id_); }
 
 int ShaderProgram::location(const char* uniform) const { return glGetUniformLocation(id_, uniform); }
 
-void ShaderProgram::set(const char* uniform, const engine::Mat4& value) const { glUniformMatrix4fv(location(uniform), 1, GL_FALSE, glm::value_ptr(value)); }
+void ShaderProgram::set(const char* uniform, const engine::Mat4& value) const {
+    glUniformMatrix4fv(location(uniform), 1, GL_FALSE, glm::value_ptr(value));
+}
 
 void ShaderProgram::set(const char* uniform, const engine::Vec3& value) const { glUniform3fv(location(uniform), 1, glm::value_ptr(value)); }
 

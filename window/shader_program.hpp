@@ -21,7 +21,7 @@ public:
     void set(const char* uniform, const engine::Vec4& value) const;
     void set(const char* uniform, const engine::Vec2& value) const;
     void set(const char* uniform, float value) const;
-    void set(const char* uniform, int value) const; // a sampler's texture unit
+    void set(const char* uniform, int value) const;                             // a sampler's texture unit
     void set(const char* uniform, const engine::Vec3* values, int count) const; // an array
 
 private:

@@ -10,8 +10,8 @@
 #include "platform/ads/simulated_ad_networks.hpp"
 #include "platform/png_codec.hpp"
 #include "window/frame_readback.hpp"
-#include "window/gl.hpp"
 #include "window/game_window.hpp"
+#include "window/gl.hpp"
 #include "window/window_options.hpp"
 #include "window/window_script.hpp"
 
@@ -134,11 +134,21 @@ private:
             game_.input().key(action.key, true);
             game_.input().key(action.key, false);
             break;
-        case ScriptAction::Kind::window_key: game_.send_key(action.name); break;
-        case ScriptAction::Kind::key_down: game_.input().key(action.key, true); break;
-        case ScriptAction::Kind::key_up: game_.input().key(action.key, false); break;
-        case ScriptAction::Kind::look: game_.input().mouse_moved(action.x, action.y); break;
-        case ScriptAction::Kind::wheel: game_.input().wheel(action.x); break;
+        case ScriptAction::Kind::window_key:
+            game_.send_key(action.name);
+            break;
+        case ScriptAction::Kind::key_down:
+            game_.input().key(action.key, true);
+            break;
+        case ScriptAction::Kind::key_up:
+            game_.input().key(action.key, false);
+            break;
+        case ScriptAction::Kind::look:
+            game_.input().mouse_moved(action.x, action.y);
+            break;
+        case ScriptAction::Kind::wheel:
+            game_.input().wheel(action.x);
+            break;
         case ScriptAction::Kind::finger_down:
             fingers_[action.finger] = {action.x, action.y};
             game_.send_finger(GameWindow::FingerChange::down, action.finger, fingers_[action.finger]);
@@ -176,9 +186,15 @@ private:
                 fail(action, "no UI object named " + action.name + " is on screen to tap");
             }
             break;
-        case ScriptAction::Kind::screenshot: screenshots_.push_back(action); break;
-        case ScriptAction::Kind::report: out_ << report_line(game_) << "\n"; break;
-        case ScriptAction::Kind::quit: quit_ = true; break;
+        case ScriptAction::Kind::screenshot:
+            screenshots_.push_back(action);
+            break;
+        case ScriptAction::Kind::report:
+            out_ << report_line(game_) << "\n";
+            break;
+        case ScriptAction::Kind::quit:
+            quit_ = true;
+            break;
         }
     }
 

@@ -8,8 +8,8 @@
 #include "kit/npc/npc_registry.hpp"
 #include "kit/player/fps_player.hpp"
 #include "menus/display_settings.hpp"
-#include "window/gl.hpp"
 #include "window/game_window.hpp"
+#include "window/gl.hpp"
 #include "window/window_options.hpp"
 
 #include <algorithm>
@@ -129,13 +129,14 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
         char line[256];
         int width = 0, height = 0;
         game.drawable_size(width, height);
-        out << "window bench: mode " << bench.mode << " level " << bench.level << " at " << width << "x" << height << ", "
-            << frames.size() << " frames, " << zombies << " zombies, on " << (renderer ? renderer : "an unknown renderer") << " ("
+        out << "window bench: mode " << bench.mode << " level " << bench.level << " at " << width << "x" << height << ", " << frames.size()
+            << " frames, " << zombies << " zombies, on " << (renderer ? renderer : "an unknown renderer") << " ("
             << (version ? version : "unknown OpenGL") << ")\n";
-        std::snprintf(line, sizeof line, "fps: %.1f (frames back to back, no vsync)\n", 1000.0 * static_cast<double>(frames.size()) / total);
+        std::snprintf(line, sizeof line, "fps: %.1f (frames back to back, no vsync)\n",
+                      1000.0 * static_cast<double>(frames.size()) / total);
         out << line;
-        std::snprintf(line, sizeof line, "frame ms: mean %.2f, p50 %.2f, p90 %.2f, p99 %.2f, max %.2f\n", mean(frames), percentile(frames, 0.5),
-                      percentile(frames, 0.9), percentile(frames, 0.99), percentile(frames, 1.0));
+        std::snprintf(line, sizeof line, "frame ms: mean %.2f, p50 %.2f, p90 %.2f, p99 %.2f, max %.2f\n", mean(frames),
+                      percentile(frames, 0.5), percentile(frames, 0.9), percentile(frames, 0.99), percentile(frames, 1.0));
         out << line;
         std::snprintf(line, sizeof line, "of which simulation ms: mean %.2f, p99 %.2f; drawing and presenting ms: mean %.2f, p99 %.2f\n",
                       mean(simulation), percentile(simulation, 0.99), mean(drawing), percentile(drawing, 0.99));
@@ -144,10 +145,14 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
         std::snprintf(line, sizeof line,
                       "of the drawing, shadow pass ms: mean %.2f (shadows %s); 3D pass ms: mean %.2f; UI pass ms: mean %.2f; the rest is "
                       "presenting\n",
-                      mean(shadow_pass), shadows == menus::ShadowSetting::off ? "off" : shadows == menus::ShadowSetting::high ? "high" : "low",
+                      mean(shadow_pass),
+                      shadows == menus::ShadowSetting::off    ? "off"
+                      : shadows == menus::ShadowSetting::high ? "high"
+                                                              : "low",
                       mean(scene_pass), mean(ui_pass));
         out << line;
-        std::snprintf(line, sizeof line, "draw calls per frame: mean %.1f, max %.0f; instances per frame: mean %.0f; particles: mean %.0f\n",
+        std::snprintf(line, sizeof line,
+                      "draw calls per frame: mean %.1f, max %.0f; instances per frame: mean %.0f; particles: mean %.0f\n",
                       mean(as_doubles(draw_calls)), percentile(as_doubles(draw_calls), 1.0), mean(as_doubles(instances)),
                       mean(as_doubles(particles)));
         out << line;

@@ -90,7 +90,9 @@ ScriptAction parse_line(std::string_view line, const std::string& where) {
         }
         const std::optional<DeviceKey> key = device_key_named(words[3]);
         if (!key) throw fail("there is no key named \"" + words[3] + "\"");
-        action.kind = verb == "key" ? ScriptAction::Kind::key : verb == "key-down" ? ScriptAction::Kind::key_down : ScriptAction::Kind::key_up;
+        action.kind = verb == "key"        ? ScriptAction::Kind::key
+                      : verb == "key-down" ? ScriptAction::Kind::key_down
+                                           : ScriptAction::Kind::key_up;
         action.key = *key;
     } else if (verb == "screenshot") {
         if (arguments != 1 && arguments != 3) throw fail("screenshot takes the path of a PNG file, and a width and height to shrink it to");
@@ -99,7 +101,8 @@ ScriptAction parse_line(std::string_view line, const std::string& where) {
         if (arguments == 3) {
             action.x = number(1);
             action.y = number(2);
-            if (action.x < 1 || action.y < 1 || action.x > 8192 || action.y > 8192) throw fail("a screenshot is 1 to 8192 pixels wide and high");
+            if (action.x < 1 || action.y < 1 || action.x > 8192 || action.y > 8192)
+                throw fail("a screenshot is 1 to 8192 pixels wide and high");
         }
     } else if (verb == "quit" || verb == "report") {
         need(0, "nothing more");

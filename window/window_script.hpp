@@ -62,12 +62,13 @@ struct ScriptAction {
     };
     double at = 0;
     Kind kind = Kind::quit;
-    std::string name;            // press, click-on, tap-on, rect, finger-down-on, finger-tap-on: the object; window_key: the key
-    int finger = 0;              // finger-down, finger-down-on, finger-move, finger-up
+    std::string name;             // press, click-on, tap-on, rect, finger-down-on, finger-tap-on: the object; window_key: the key
+    int finger = 0;               // finger-down, finger-down-on, finger-move, finger-up
     DeviceKey key = DeviceKey::w; // key, key-down, key-up
-    float x = 0, y = 0;          // click, tap, finger-down: frame pixels; look, finger-move: travel; wheel: x notches; screenshot: size (0: the frame's)
-    std::filesystem::path path;  // screenshot
-    std::string text;            // the line as written, for messages
+    float x = 0,
+          y = 0; // click, tap, finger-down: frame pixels; look, finger-move: travel; wheel: x notches; screenshot: size (0: the frame's)
+    std::filesystem::path path; // screenshot
+    std::string text;           // the line as written, for messages
 };
 
 // In time order (a stable sort, so actions at the same second keep their order). `source`

@@ -49,7 +49,8 @@ float corner_distance_to_end(const dtCrowdAgent& ag) {
     if (ag.ncorners == 0) return flat_distance(ag.npos, ag.corridor.getTarget());
     if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return infinite_distance;
     float d = flat_distance(ag.npos, &ag.cornerVerts[0]);
-    for (int i = 1; i < ag.ncorners; ++i) d += flat_distance(&ag.cornerVerts[(i - 1) * 3], &ag.cornerVerts[i * 3]);
+    for (int i = 1; i < ag.ncorners; ++i)
+        d += flat_distance(&ag.cornerVerts[(i - 1) * 3], &ag.cornerVerts[i * 3]);
     return d;
 }
 
@@ -68,7 +69,7 @@ struct NavCrowd::Impl {
         NavPoint destination;
         Vec3 planned_for{0, 0, 0}; // the destination of the last whole search
         bool has_destination = false;
-        bool pending = false;     // the destination is not yet in the corridor
+        bool pending = false; // the destination is not yet in the corridor
         bool arrived = false;
         bool unreachable = false; // the last search ended short of the destination
     };
@@ -124,7 +125,8 @@ struct NavCrowd::Impl {
         const auto goal = static_cast<dtPolyRef>(m.destination.polygon);
         int count = 0;
         if (!start || ag.state != DT_CROWDAGENT_STATE_WALKING ||
-            dtStatusFailed(nav.query->findPath(start, goal, ag.npos, detour(m.destination.position), &nav.filter, path.data(), &count, max_path)) ||
+            dtStatusFailed(
+                nav.query->findPath(start, goal, ag.npos, detour(m.destination.position), &nav.filter, path.data(), &count, max_path)) ||
             count == 0) {
             crowd->resetMoveTarget(slot);
             m.unreachable = true;
@@ -255,9 +257,10 @@ void NavCrowd::set_destination(int slot, const NavPoint& destination) {
     if (unchanged) return;
     // An agent that has arrived stays put while the destination stays within reach of where it stands.
     if (m.arrived) {
-        const bool still_there = m.unreachable ? flat_distance(detour(destination.position), detour(m.planned_for)) <= replan_drift(ag.npos, m.planned_for)
-                                               : flat_distance(ag.npos, detour(destination.position)) <=
-                                                     std::max(m.agent->stopping_distance, 0.0f) + arrival_tolerance;
+        const bool still_there =
+            m.unreachable
+                ? flat_distance(detour(destination.position), detour(m.planned_for)) <= replan_drift(ag.npos, m.planned_for)
+                : flat_distance(ag.npos, detour(destination.position)) <= std::max(m.agent->stopping_distance, 0.0f) + arrival_tolerance;
         if (still_there) {
             m.destination = destination;
             return;
@@ -296,7 +299,8 @@ float NavCrowd::remaining_distance(int slot) const {
                                        max_path);
     if (points == 0) return dtVdist(ag.npos, end);
     float d = 0;
-    for (int i = 1; i < points; ++i) d += dtVdist(&straight[(i - 1) * 3], &straight[i * 3]);
+    for (int i = 1; i < points; ++i)
+        d += dtVdist(&straight[(i - 1) * 3], &straight[i * 3]);
     return d + dtVdist(&straight[(points - 1) * 3], end);
 }
 

@@ -18,7 +18,10 @@ class NavMeshAgent;
 enum class AvoidanceQuality { none, low, medium, high };
 
 constexpr std::array<std::pair<AvoidanceQuality, std::string_view>, 4> enum_names(AvoidanceQuality) {
-    return {{{AvoidanceQuality::none, "none"}, {AvoidanceQuality::low, "low"}, {AvoidanceQuality::medium, "medium"}, {AvoidanceQuality::high, "high"}}};
+    return {{{AvoidanceQuality::none, "none"},
+             {AvoidanceQuality::low, "low"},
+             {AvoidanceQuality::medium, "medium"},
+             {AvoidanceQuality::high, "high"}}};
 }
 
 struct NavCrowdSettings {

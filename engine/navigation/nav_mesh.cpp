@@ -141,7 +141,8 @@ std::unique_ptr<NavMesh> NavMesh::bake(const NavigationTriangles& geometry, cons
         refuse("no floor is wide and high enough for an agent of radius " + std::to_string(settings.agent_radius) + " and height " +
                std::to_string(settings.agent_height));
     if (polys->nverts >= 0xffff) refuse("the mesh has too many vertices; raise cell_size or narrow the bounds");
-    for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = walk_flag;
+    for (int i = 0; i < polys->npolys; ++i)
+        polys->flags[i] = walk_flag;
 
     dtNavMeshCreateParams params{};
     params.verts = polys->verts;
@@ -190,7 +191,8 @@ std::unique_ptr<NavMesh> NavMesh::bake(const NavigationTriangles& geometry, cons
 std::optional<NavPoint> NavMesh::nearest_point(const Vec3& position, const Vec3& half_extents) const {
     dtPolyRef ref = 0;
     Vec3 nearest = position;
-    if (dtStatusFailed(impl_->query->findNearestPoly(detour(position), detour(half_extents), &impl_->filter, &ref, detour(nearest))) || !ref)
+    if (dtStatusFailed(impl_->query->findNearestPoly(detour(position), detour(half_extents), &impl_->filter, &ref, detour(nearest))) ||
+        !ref)
         return std::nullopt;
     return NavPoint{nearest, ref};
 }

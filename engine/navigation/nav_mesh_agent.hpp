@@ -21,7 +21,7 @@ public:
     static constexpr std::string_view type_name = "NavMeshAgent";
     static void describe(ClassBuilder<NavMeshAgent>& c);
 
-    float speed = 3.5f;          // metres per second at most
+    float speed = 3.5f;           // metres per second at most
     float angular_speed = 120.0f; // degrees per second of turning to face the way it walks; 0 leaves the rotation alone
     float acceleration = 8.0f;    // metres per second squared
     float stopping_distance = 0;  // it halts this far (along its path) from the destination

@@ -132,7 +132,8 @@ void NavMeshBuilder::release(NavMeshAgent& agent) {
 std::vector<NavMeshAgent*> NavMeshBuilder::release_all() {
     if (!crowd_) return {};
     auto agents = crowd_->agents();
-    for (NavMeshAgent* agent : agents) release(*agent);
+    for (NavMeshAgent* agent : agents)
+        release(*agent);
     return agents;
 }
 

@@ -17,10 +17,10 @@ void collect_from(const Object& object, NavigationTriangles& out) {
     if (!object.active_in_hierarchy() || object.destroy_requested()) return;
     for (const auto& component : object.components()) {
         if (!component->enabled()) continue;
-        if (const auto* source = dynamic_cast<const NavigationGeometrySource*>(component.get()))
-            source->append_navigation_triangles(out);
+        if (const auto* source = dynamic_cast<const NavigationGeometrySource*>(component.get())) source->append_navigation_triangles(out);
     }
-    for (const Object* child : object.children()) collect_from(*child, out);
+    for (const Object* child : object.children())
+        collect_from(*child, out);
 }
 } // namespace
 

@@ -22,7 +22,8 @@ void NavigationRegistry::remove_mesh(NavMeshBuilder& mesh) {
     const auto found = std::find(meshes_.begin(), meshes_.end(), &mesh);
     if (found == meshes_.end()) return;
     meshes_.erase(found);
-    for (NavMeshAgent* agent : mesh.release_all()) waiting_.push_back({agent, false});
+    for (NavMeshAgent* agent : mesh.release_all())
+        waiting_.push_back({agent, false});
     offer_waiting();
 }
 

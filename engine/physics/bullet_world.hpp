@@ -243,7 +243,7 @@ private:
     std::vector<BodyEntry*> pushed_;
     std::vector<BodyEntry*> maybe_awake_;
     std::vector<BodyEntry*> awake_before_step_;
-    std::vector<TriggerPair> pairs_;      // by trigger, then other, in join order
+    std::vector<TriggerPair> pairs_; // by trigger, then other, in join order
     std::vector<TriggerEvent> events_;
     std::vector<TriggerPair> sensed_; // trigger overlaps found in this step's collision pass
     std::uint64_t next_id_ = 1;

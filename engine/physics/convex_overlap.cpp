@@ -10,8 +10,7 @@ bool convex_shapes_touch(const btConvexShape& a, const btTransform& a_pose, cons
     btGjkEpaSolver2::sResults results;
     btVector3 guess = b_pose.getOrigin() - a_pose.getOrigin();
     if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
-    if (btGjkEpaSolver2::Distance(&a, a_pose, &b, b_pose, guess, results))
-        return results.distance <= a.getMargin() + b.getMargin();
+    if (btGjkEpaSolver2::Distance(&a, a_pose, &b, b_pose, guess, results)) return results.distance <= a.getMargin() + b.getMargin();
     if (results.status == btGjkEpaSolver2::sResults::Penetrating) return true;
     // GJK gave up on a degenerate case: the full test decides.
     return btGjkEpaSolver2::Penetration(&a, a_pose, &b, b_pose, guess, results);

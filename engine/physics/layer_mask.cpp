@@ -32,7 +32,8 @@ void Codec<LayerMask>::decode(const Json& j, LayerMask& out, DecodeContext& ctx)
     }
     ctx.expect(j, j.is_array(), "a layer mask: a number such as 8192 (layer 13) or a list of layers such as [\"Zombie\"] or [13]");
     LayerMask mask;
-    for (const Json& layer : j) mask = mask | LayerMask::layer(decode_layer(layer, ctx));
+    for (const Json& layer : j)
+        mask = mask | LayerMask::layer(decode_layer(layer, ctx));
     out = mask;
 }
 

@@ -71,9 +71,7 @@ std::filesystem::path set_aside(const std::filesystem::path& file) {
 KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() = default;
 
-std::unique_ptr<KeyValueStore> KeyValueStore::open_in_memory() {
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore());
-}
+std::unique_ptr<KeyValueStore> KeyValueStore::open_in_memory() { return std::unique_ptr<KeyValueStore>(new KeyValueStore()); }
 
 KeyValueStore::OpenResult KeyValueStore::open(const std::filesystem::path& file) {
     const auto memory_only = [](std::string message) {
@@ -85,8 +83,8 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::filesystem::path& file)
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);
         if (error) {
-            return memory_only("could not create the folder " + file.parent_path().string() + " for saved store " +
-                               file.string() + ": " + error.message());
+            return memory_only("could not create the folder " + file.parent_path().string() + " for saved store " + file.string() + ": " +
+                               error.message());
         }
     }
 
@@ -95,8 +93,7 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::filesystem::path& file)
     try {
         rows = SqliteFile::read(file);
     } catch (const SqliteFile::Damaged& damaged) {
-        const std::string what_was_wrong =
-            "saved store " + file.string() + " was damaged (" + damaged.what() + ")";
+        const std::string what_was_wrong = "saved store " + file.string() + " was damaged (" + damaged.what() + ")";
         std::filesystem::path moved;
         try {
             moved = set_aside(file);
@@ -119,8 +116,8 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::filesystem::path& file)
     } catch (const std::runtime_error& error) {
         // What was saved still counts for this run; only what changes in it is lost.
         std::string message = notice ? *notice + "; " + error.what() : std::string(error.what());
-        message += read_progress ? "; the saved progress was read, but nothing that changes in this run will be kept"
-                                 : std::string(kMemoryOnly);
+        message +=
+            read_progress ? "; the saved progress was read, but nothing that changes in this run will be kept" : std::string(kMemoryOnly);
         return OpenResult{std::move(store), std::move(message)};
     }
     return OpenResult{std::move(store), std::move(notice)};
@@ -178,9 +175,7 @@ std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::entries
     return all;
 }
 
-bool KeyValueStore::has(std::string_view key) const {
-    return values_.contains(key);
-}
+bool KeyValueStore::has(std::string_view key) const { return values_.contains(key); }
 
 void KeyValueStore::remove(std::string_view key) {
     const auto it = values_.find(key);

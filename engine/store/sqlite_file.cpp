@@ -20,13 +20,12 @@ namespace {
 // Long enough to ride out another process's checkpoint, short enough not to freeze a frame for long.
 constexpr int kBusyTimeoutMs = 2000;
 
-constexpr std::string_view kCreateTable =
-    "CREATE TABLE IF NOT EXISTS kv("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "int_value INTEGER, "
-    "text_value TEXT, "
-    "CHECK ((int_value IS NULL) <> (text_value IS NULL))"
-    ") STRICT";
+constexpr std::string_view kCreateTable = "CREATE TABLE IF NOT EXISTS kv("
+                                          "key TEXT PRIMARY KEY NOT NULL, "
+                                          "int_value INTEGER, "
+                                          "text_value TEXT, "
+                                          "CHECK ((int_value IS NULL) <> (text_value IS NULL))"
+                                          ") STRICT";
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -110,9 +109,8 @@ std::string column_text(sqlite3_stmt* statement, int column) {
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return std::ranges::equal(
+        a, b, [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
 }
 
 void check_integrity(sqlite3* db, const std::filesystem::path& path) {
@@ -129,8 +127,7 @@ void check_integrity(sqlite3* db, const std::filesystem::path& path) {
 
 // True when the file holds our table; a file with no objects at all is a new, empty store.
 bool has_store_table(sqlite3* db, const std::filesystem::path& path) {
-    const Statement objects = prepare_once(
-        db, path, R"(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\_%' ESCAPE '\')");
+    const Statement objects = prepare_once(db, path, R"(SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\_%' ESCAPE '\')");
     bool found = false;
     while (next_row(db, path, objects.get())) {
         const std::string type = column_text(objects.get(), 0);
@@ -159,8 +156,7 @@ void check_table_layout(sqlite3* db, const std::filesystem::path& path) {
             throw foreign;
         }
         const Column& want = expected[count++];
-        if (column_text(columns.get(), 0) != want.name ||
-            !equals_ignoring_case(column_text(columns.get(), 1), want.type) ||
+        if (column_text(columns.get(), 0) != want.name || !equals_ignoring_case(column_text(columns.get(), 1), want.type) ||
             sqlite3_column_int(columns.get(), 2) != want.primary_key) {
             throw foreign;
         }
@@ -169,8 +165,7 @@ void check_table_layout(sqlite3* db, const std::filesystem::path& path) {
         throw foreign;
     }
 
-    const Statement strict =
-        prepare_once(db, path, "SELECT strict FROM pragma_table_list WHERE schema = 'main' AND name = 'kv'");
+    const Statement strict = prepare_once(db, path, "SELECT strict FROM pragma_table_list WHERE schema = 'main' AND name = 'kv'");
     if (!next_row(db, path, strict.get()) || sqlite3_column_int(strict.get(), 0) != 1) {
         throw foreign;
     }
@@ -186,8 +181,7 @@ std::vector<SqliteFile::Row> load_rows(sqlite3* db, const std::filesystem::path&
         if (int_type == SQLITE_INTEGER && text_type == SQLITE_NULL) {
             const sqlite3_int64 number = sqlite3_column_int64(select.get(), 1);
             if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
-                throw SqliteFile::Damaged("key \"" + key + "\" holds " + std::to_string(number) +
-                                          ", which is not a 32-bit integer");
+                throw SqliteFile::Damaged("key \"" + key + "\" holds " + std::to_string(number) + ", which is not a 32-bit integer");
             }
             rows.push_back({std::move(key), static_cast<std::int32_t>(number)});
         } else if (int_type == SQLITE_NULL && text_type == SQLITE_TEXT) {
@@ -257,8 +251,7 @@ std::vector<SqliteFile::Row> load_from_copy(const std::filesystem::path& path) {
         }
         return check_and_load(copy, path);
     } catch (const std::filesystem::filesystem_error& error) {
-        throw std::runtime_error("could not read saved store " + path.string() + " from its read-only folder: " +
-                                 error.code().message());
+        throw std::runtime_error("could not read saved store " + path.string() + " from its read-only folder: " + error.code().message());
     } catch (const std::system_error& error) {
         throw std::runtime_error("could not read saved store " + path.string() + " from its read-only folder: " + error.what());
     }
@@ -298,8 +291,7 @@ void build_new_store(const std::filesystem::path& path) {
     remove_leftovers_of_building(being_built);
     {
         sqlite3* raw = nullptr;
-        const int rc =
-            sqlite3_open_v2(being_built.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc = sqlite3_open_v2(being_built.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         const DbHandle db(raw);
         if (rc != SQLITE_OK) {
             throw_for(raw, path, "could not create saved store");
@@ -387,8 +379,7 @@ void SqliteFile::open_existing() {
     const std::string mode = column_text(journal.get(), 0);
     if (mode != "wal") {
         throw std::runtime_error("could not open saved store " + path_.string() +
-                                 ": its folder does not allow write-ahead logging (journal mode stays \"" + mode +
-                                 "\")");
+                                 ": its folder does not allow write-ahead logging (journal mode stays \"" + mode + "\")");
     }
     if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db_, std::string(kCreateTable).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -398,24 +389,20 @@ void SqliteFile::open_existing() {
     begin_ = prepare("BEGIN IMMEDIATE");
     commit_ = prepare("COMMIT");
     rollback_ = prepare("ROLLBACK");
-    upsert_ = prepare(
-        "INSERT INTO kv(key, int_value, text_value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = excluded.text_value");
+    upsert_ = prepare("INSERT INTO kv(key, int_value, text_value) VALUES(?1, ?2, ?3) "
+                      "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = excluded.text_value");
     delete_ = prepare("DELETE FROM kv WHERE key = ?1");
 }
 
 sqlite3_stmt* SqliteFile::prepare(std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
         fail("could not prepare saved store");
     }
     return statement;
 }
 
-void SqliteFile::fail(std::string_view doing) {
-    throw_for(db_, path_, doing);
-}
+void SqliteFile::fail(std::string_view doing) { throw_for(db_, path_, doing); }
 
 void SqliteFile::step_or_throw(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);

@@ -39,7 +39,8 @@ void Button::click() {
         }
         if (binding.component.empty()) {
             if (world.send_message(*target, binding.operation, binding.argument) == 0)
-                app().log().error("button \"" + object().path() + "\": no component of \"" + target->path() + "\" has " + binding.operation);
+                app().log().error("button \"" + object().path() + "\": no component of \"" + target->path() + "\" has " +
+                                  binding.operation);
             continue;
         }
         bool found = false;

@@ -12,8 +12,8 @@
 #include "kit/npc/npc_registry.hpp"
 #include "kit/player/fps_player.hpp"
 #include "kit/weapon_behavior.hpp"
-#include "kit/weapons/live_instance.hpp"
 #include "kit/weapons/aim.hpp"
+#include "kit/weapons/live_instance.hpp"
 #include "kit/weapons/player_weapons.hpp"
 
 #include <algorithm>

@@ -11,43 +11,62 @@ namespace platform::ads {
 
 std::string_view to_string(AdNetwork network) {
     switch (network) {
-    case AdNetwork::admob: return "AdMob";
-    case AdNetwork::unity: return "Unity Ads";
-    case AdNetwork::applovin: return "AppLovin";
-    case AdNetwork::chartboost: return "Chartboost";
+    case AdNetwork::admob:
+        return "AdMob";
+    case AdNetwork::unity:
+        return "Unity Ads";
+    case AdNetwork::applovin:
+        return "AppLovin";
+    case AdNetwork::chartboost:
+        return "Chartboost";
     }
     return "AdMob";
 }
 
 std::string_view to_string(ShowResult result) {
     switch (result) {
-    case ShowResult::Failed: return "Failed";
-    case ShowResult::Skipped: return "Skipped";
-    case ShowResult::Finished: return "Finished";
+    case ShowResult::Failed:
+        return "Failed";
+    case ShowResult::Skipped:
+        return "Skipped";
+    case ShowResult::Finished:
+        return "Finished";
     }
     return "Failed";
 }
 
 std::string_view to_string(CBImpressionError error) {
     switch (error) {
-    case CBImpressionError::Internal: return "Internal";
-    case CBImpressionError::InternetUnavailable: return "InternetUnavailable";
-    case CBImpressionError::NetworkFailure: return "NetworkFailure";
-    case CBImpressionError::NoAdFound: return "NoAdFound";
-    case CBImpressionError::SessionNotStarted: return "SessionNotStarted";
-    case CBImpressionError::ImpressionAlreadyVisible: return "ImpressionAlreadyVisible";
-    case CBImpressionError::UserCancellation: return "UserCancellation";
-    case CBImpressionError::InvalidLocation: return "InvalidLocation";
+    case CBImpressionError::Internal:
+        return "Internal";
+    case CBImpressionError::InternetUnavailable:
+        return "InternetUnavailable";
+    case CBImpressionError::NetworkFailure:
+        return "NetworkFailure";
+    case CBImpressionError::NoAdFound:
+        return "NoAdFound";
+    case CBImpressionError::SessionNotStarted:
+        return "SessionNotStarted";
+    case CBImpressionError::ImpressionAlreadyVisible:
+        return "ImpressionAlreadyVisible";
+    case CBImpressionError::UserCancellation:
+        return "UserCancellation";
+    case CBImpressionError::InvalidLocation:
+        return "InvalidLocation";
     }
     return "Internal";
 }
 
 std::string_view to_string(CBClickError error) {
     switch (error) {
-    case CBClickError::UriInvalid: return "UriInvalid";
-    case CBClickError::UriUnrecognized: return "UriUnrecognized";
-    case CBClickError::AgeGateFailure: return "AgeGateFailure";
-    case CBClickError::Internal: return "Internal";
+    case CBClickError::UriInvalid:
+        return "UriInvalid";
+    case CBClickError::UriUnrecognized:
+        return "UriUnrecognized";
+    case CBClickError::AgeGateFailure:
+        return "AgeGateFailure";
+    case CBClickError::Internal:
+        return "Internal";
     }
     return "Internal";
 }

@@ -145,7 +145,16 @@ public:
 inline constexpr std::string_view chartboost_main_menu_end = "MainMenuEnd";
 inline constexpr std::string_view chartboost_default_location = "Default";
 
-enum class CBImpressionError { Internal, InternetUnavailable, NetworkFailure, NoAdFound, SessionNotStarted, ImpressionAlreadyVisible, UserCancellation, InvalidLocation };
+enum class CBImpressionError {
+    Internal,
+    InternetUnavailable,
+    NetworkFailure,
+    NoAdFound,
+    SessionNotStarted,
+    ImpressionAlreadyVisible,
+    UserCancellation,
+    InvalidLocation
+};
 enum class CBClickError { UriInvalid, UriUnrecognized, AgeGateFailure, Internal };
 std::string_view to_string(CBImpressionError error); // the member's name, "NoAdFound"
 std::string_view to_string(CBClickError error);

@@ -11,9 +11,12 @@ namespace platform::ads {
 
 std::string_view to_string(TimelineKind kind) {
     switch (kind) {
-    case TimelineKind::call: return "call";
-    case TimelineKind::event: return "event";
-    case TimelineKind::decision: return "decision";
+    case TimelineKind::call:
+        return "call";
+    case TimelineKind::event:
+        return "event";
+    case TimelineKind::decision:
+        return "decision";
     }
     return "call";
 }
@@ -41,7 +44,8 @@ void AdTimeline::write(std::ostream& out) const {
 AdTimeline& ad_timeline(engine::Application& app) { return app.class_wide<AdTimeline>(); }
 
 void record_decision(engine::Application& app, std::string_view placement, std::string name, std::string detail) {
-    ad_timeline(app).record({app.time().unscaled_time(), {}, TimelineKind::decision, std::move(name), std::string(placement), std::move(detail)});
+    ad_timeline(app).record(
+        {app.time().unscaled_time(), {}, TimelineKind::decision, std::move(name), std::string(placement), std::move(detail)});
 }
 
 } // namespace platform::ads

@@ -18,8 +18,8 @@ enum class TimelineKind { call, event, decision };
 std::string_view to_string(TimelineKind kind); // "call", "event", "decision"
 
 struct TimelineEntry {
-    double time = 0;       // the application's unscaled time, seconds
-    std::string network;   // "AdMob", "Unity Ads", "AppLovin", "Chartboost"; empty for decisions
+    double time = 0;     // the application's unscaled time, seconds
+    std::string network; // "AdMob", "Unity Ads", "AppLovin", "Chartboost"; empty for decisions
     TimelineKind kind = TimelineKind::call;
     std::string name;      // "interstitial.load", "HandleOnAdLoaded", "skipped: first placement"
     std::string placement; // "Menu", "Selection", "GameEnd", "GamePause", "Rewarded", or empty

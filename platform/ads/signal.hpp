@@ -9,8 +9,7 @@
 
 namespace platform::ads {
 
-template <class... Args>
-class Signal {
+template <class... Args> class Signal {
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -24,7 +23,8 @@ public:
     // A handler may add or remove handlers while it runs; those changes count from the next emit.
     void emit(Args... args) const {
         const auto snapshot = handlers_;
-        for (const auto& [owner, handler] : snapshot) handler(args...);
+        for (const auto& [owner, handler] : snapshot)
+            handler(args...);
     }
 
     std::size_t size() const { return handlers_.size(); }
@@ -36,8 +36,7 @@ private:
 
 // An event whose handlers answer yes or no (Chartboost's "should display"); the ad shows
 // only when every handler agrees, and with no handler at all.
-template <class... Args>
-class Question {
+template <class... Args> class Question {
 public:
     using Handler = std::function<bool(Args...)>;
 
@@ -51,7 +50,8 @@ public:
     bool ask(Args... args) const {
         const auto snapshot = handlers_;
         bool agreed = true;
-        for (const auto& [owner, handler] : snapshot) agreed = handler(args...) && agreed;
+        for (const auto& [owner, handler] : snapshot)
+            agreed = handler(args...) && agreed;
         return agreed;
     }
 

@@ -12,17 +12,20 @@ namespace platform::ads {
 
 std::string_view to_string(AdKind kind) {
     switch (kind) {
-    case AdKind::banner: return "banner";
-    case AdKind::interstitial: return "interstitial";
-    case AdKind::rewarded: return "rewarded";
+    case AdKind::banner:
+        return "banner";
+    case AdKind::interstitial:
+        return "interstitial";
+    case AdKind::rewarded:
+        return "rewarded";
     }
     return "interstitial";
 }
 
 struct SimulatedAdNetworks::State : engine::FrameService {
     explicit State(engine::Application& app)
-        : app(app), core(app), admob(make_simulated_admob(core)), unity(make_simulated_unity_ads(core)), applovin(make_simulated_applovin(core)),
-          chartboost(make_simulated_chartboost(core)) {
+        : app(app), core(app), admob(make_simulated_admob(core)), unity(make_simulated_unity_ads(core)),
+          applovin(make_simulated_applovin(core)), chartboost(make_simulated_chartboost(core)) {
         app.add_frame_service(*this);
     }
     ~State() override { app.remove_frame_service(*this); }
@@ -43,11 +46,16 @@ engine::ScreenInsets banner_insets(const std::vector<BannerOnScreen>& banners) {
         switch (banner.position) {
         case AdPosition::Top:
         case AdPosition::TopLeft:
-        case AdPosition::TopRight: insets.top = banner_height_units; break;
+        case AdPosition::TopRight:
+            insets.top = banner_height_units;
+            break;
         case AdPosition::Bottom:
         case AdPosition::BottomLeft:
-        case AdPosition::BottomRight: insets.bottom = banner_height_units; break;
-        case AdPosition::Center: break;
+        case AdPosition::BottomRight:
+            insets.bottom = banner_height_units;
+            break;
+        case AdPosition::Center:
+            break;
         }
     }
     return insets;
@@ -75,7 +83,9 @@ SimulatedAdNetworks::SimulatedAdNetworks(engine::Application& app) : state_(std:
 
 SimulatedAdNetworks::~SimulatedAdNetworks() = default;
 
-AdNetworks SimulatedAdNetworks::networks() { return {state_->admob.get(), state_->unity.get(), state_->applovin.get(), state_->chartboost.get()}; }
+AdNetworks SimulatedAdNetworks::networks() {
+    return {state_->admob.get(), state_->unity.get(), state_->applovin.get(), state_->chartboost.get()};
+}
 
 AdBehaviour& SimulatedAdNetworks::behaviour(AdNetwork network, AdKind kind) { return state_->core.behaviour(network, kind); }
 
@@ -108,7 +118,8 @@ void SimulatedAdNetworks::load_faults_file(const std::filesystem::path& file) {
     } catch (const std::invalid_argument& e) {
         throw std::invalid_argument(file.string() + ": " + e.what());
     }
-    for (const AdFault& fault : faults) state_->core.inject(fault);
+    for (const AdFault& fault : faults)
+        state_->core.inject(fault);
 }
 
 void SimulatedAdNetworks::set_auto_close(bool auto_close) { state_->core.set_auto_close(auto_close); }

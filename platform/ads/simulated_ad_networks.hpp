@@ -31,16 +31,16 @@ enum class Fill { always, never, rate };
 // How one kind of ad of one network behaves.
 struct AdBehaviour {
     Fill fill = Fill::always;
-    double fill_rate = 1.0;            // with Fill::rate: chance of an ad per load, drawn from the run's seed
-    double load_delay_s = 0.5;         // from the load call to its answer
+    double fill_rate = 1.0;    // with Fill::rate: chance of an ad per load, drawn from the run's seed
+    double load_delay_s = 0.5; // from the load call to its answer
     std::string no_fill_message = "No fill";
-    bool show_fails = false;           // a show that fails at once (Unity: Failed; AdMob: nothing opens)
-    bool rewards = true;               // a rewarded video that is watched to the end, else skipped
-    double duration_s = 3.0;           // how long a shown ad stays on screen
-    double close_after_s = 2.0;        // when the window's close control appears
+    bool show_fails = false;    // a show that fails at once (Unity: Failed; AdMob: nothing opens)
+    bool rewards = true;        // a rewarded video that is watched to the end, else skipped
+    double duration_s = 3.0;    // how long a shown ad stays on screen
+    double close_after_s = 2.0; // when the window's close control appears
     double reward_amount = 10;
     std::string reward_type = "coins";
-    bool leaves_application = false;   // the player taps a shown ad and leaves the game
+    bool leaves_application = false; // the player taps a shown ad and leaves the game
 };
 
 enum class FaultKind {
@@ -64,9 +64,9 @@ struct AdOverlay {
     AdNetwork network = AdNetwork::admob;
     AdKind kind = AdKind::interstitial;
     std::string placement;
-    double shown_for_s = 0;    // since it appeared, unscaled time
-    double close_after_s = 0;  // the close control shows from then on
-    double duration_s = 0;     // headless, it closes itself then
+    double shown_for_s = 0;   // since it appeared, unscaled time
+    double close_after_s = 0; // the close control shows from then on
+    double duration_s = 0;    // headless, it closes itself then
     bool closable() const { return shown_for_s >= close_after_s; }
 };
 

@@ -70,16 +70,26 @@ void read_fill(const json& value, const std::string& where, AdBehaviour& behavio
 void read_behaviour(const json& values, const std::string& where, AdBehaviour& behaviour) {
     if (!values.is_object()) refuse(where, "wants an object of settings, not " + shown(values));
     for (const auto& [key, value] : values.items()) {
-        if (key == "fill") read_fill(value, where, behaviour);
-        else if (key == "load_delay_s") behaviour.load_delay_s = seconds(value, where, "load_delay_s");
-        else if (key == "no_fill_message") behaviour.no_fill_message = text(value, where, "no_fill_message");
-        else if (key == "show_fails") behaviour.show_fails = flag(value, where, "show_fails");
-        else if (key == "rewards") behaviour.rewards = flag(value, where, "rewards");
-        else if (key == "duration_s") behaviour.duration_s = seconds(value, where, "duration_s");
-        else if (key == "close_after_s") behaviour.close_after_s = seconds(value, where, "close_after_s");
-        else if (key == "reward_amount") behaviour.reward_amount = amount(value, where, "reward_amount");
-        else if (key == "reward_type") behaviour.reward_type = text(value, where, "reward_type");
-        else if (key == "leaves_application") behaviour.leaves_application = flag(value, where, "leaves_application");
+        if (key == "fill")
+            read_fill(value, where, behaviour);
+        else if (key == "load_delay_s")
+            behaviour.load_delay_s = seconds(value, where, "load_delay_s");
+        else if (key == "no_fill_message")
+            behaviour.no_fill_message = text(value, where, "no_fill_message");
+        else if (key == "show_fails")
+            behaviour.show_fails = flag(value, where, "show_fails");
+        else if (key == "rewards")
+            behaviour.rewards = flag(value, where, "rewards");
+        else if (key == "duration_s")
+            behaviour.duration_s = seconds(value, where, "duration_s");
+        else if (key == "close_after_s")
+            behaviour.close_after_s = seconds(value, where, "close_after_s");
+        else if (key == "reward_amount")
+            behaviour.reward_amount = amount(value, where, "reward_amount");
+        else if (key == "reward_type")
+            behaviour.reward_type = text(value, where, "reward_type");
+        else if (key == "leaves_application")
+            behaviour.leaves_application = flag(value, where, "leaves_application");
         else
             refuse(where, "unknown key \"" + key +
                               "\" (the keys are fill, load_delay_s, no_fill_message, show_fails, rewards, duration_s, close_after_s, "

@@ -10,13 +10,20 @@ std::string_view size_name(BannerSize size) { return size == BannerSize::standar
 
 std::string_view position_name(AdPosition position) {
     switch (position) {
-    case AdPosition::Top: return "Top";
-    case AdPosition::Bottom: return "Bottom";
-    case AdPosition::TopLeft: return "TopLeft";
-    case AdPosition::TopRight: return "TopRight";
-    case AdPosition::BottomLeft: return "BottomLeft";
-    case AdPosition::BottomRight: return "BottomRight";
-    case AdPosition::Center: return "Center";
+    case AdPosition::Top:
+        return "Top";
+    case AdPosition::Bottom:
+        return "Bottom";
+    case AdPosition::TopLeft:
+        return "TopLeft";
+    case AdPosition::TopRight:
+        return "TopRight";
+    case AdPosition::BottomLeft:
+        return "BottomLeft";
+    case AdPosition::BottomRight:
+        return "BottomRight";
+    case AdPosition::Center:
+        return "Center";
     }
     return "Top";
 }
@@ -96,8 +103,10 @@ bool simulated_banner_on_screen(const AdmobBannerView& view) {
     return banner && banner->on_screen();
 }
 
-std::shared_ptr<AdmobBannerView> make_simulated_banner(SimulatorCore& core, const std::string& unit_id, BannerSize size, AdPosition position) {
-    core.record_call(AdNetwork::admob, "banner.create", unit_id + " " + std::string(size_name(size)) + " " + std::string(position_name(position)));
+std::shared_ptr<AdmobBannerView> make_simulated_banner(SimulatorCore& core, const std::string& unit_id, BannerSize size,
+                                                       AdPosition position) {
+    core.record_call(AdNetwork::admob, "banner.create",
+                     unit_id + " " + std::string(size_name(size)) + " " + std::string(position_name(position)));
     return std::make_shared<SimulatedBannerView>(core, unit_id, size, position);
 }
 

@@ -34,7 +34,9 @@ public:
         auto on_end = [this, placement, behaviour] {
             if (!behaviour.rewards) return;
             Reward reward{behaviour.reward_amount, behaviour.reward_type};
-            post(placement, "rewarded.OnAdRewarded", [this, reward] { rewarded.emit(reward); }, amount_text(reward.amount) + " " + reward.type);
+            post(
+                placement, "rewarded.OnAdRewarded", [this, reward] { rewarded.emit(reward); },
+                amount_text(reward.amount) + " " + reward.type);
         };
         auto on_close = [this, placement](bool) { post(placement, "rewarded.OnAdClosed", [this] { closed.emit(); }); };
         core_.show_overlay(AdNetwork::admob, AdKind::rewarded, placement, behaviour, std::move(on_end), std::move(on_close));
@@ -51,6 +53,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<AdmobRewardedVideo> make_simulated_rewarded_video(SimulatorCore& core) { return std::make_unique<SimulatedRewardedVideo>(core); }
+std::unique_ptr<AdmobRewardedVideo> make_simulated_rewarded_video(SimulatorCore& core) {
+    return std::make_unique<SimulatedRewardedVideo>(core);
+}
 
 } // namespace platform::ads

@@ -45,8 +45,8 @@ public:
         interstitial_ready_ = false;
         const std::string placement = core_.placement();
         send(AdKind::interstitial, "DISPLAYEDINTER", placement);
-        core_.show_overlay(AdNetwork::applovin, AdKind::interstitial, placement, core_.behaviour(AdNetwork::applovin, AdKind::interstitial), {},
-                           [this, placement](bool) { send(AdKind::interstitial, "HIDDENINTER", placement); });
+        core_.show_overlay(AdNetwork::applovin, AdKind::interstitial, placement, core_.behaviour(AdNetwork::applovin, AdKind::interstitial),
+                           {}, [this, placement](bool) { send(AdKind::interstitial, "HIDDENINTER", placement); });
     }
 
     void load_rewarded_interstitial() override {
@@ -70,7 +70,8 @@ public:
         send(AdKind::rewarded, "DISPLAYEDREWARDED", placement);
         auto on_end = [this, placement, behaviour] {
             if (behaviour.rewards)
-                send(AdKind::rewarded, "REWARDAPPROVEDINFO|" + amount_text(behaviour.reward_amount) + "|" + behaviour.reward_type, placement);
+                send(AdKind::rewarded, "REWARDAPPROVEDINFO|" + amount_text(behaviour.reward_amount) + "|" + behaviour.reward_type,
+                     placement);
         };
         auto on_close = [this, placement, rewards = behaviour.rewards](bool played_to_end) {
             if (!(played_to_end && rewards)) send(AdKind::rewarded, "USERCLOSEDEARLY", placement);

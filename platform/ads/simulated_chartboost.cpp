@@ -42,7 +42,7 @@ public:
         core_.record_call(AdNetwork::chartboost, "interstitial.show", refusal.empty() ? at : at + ": " + refusal);
         const std::string placement = core_.placement();
         if (!refusal.empty()) {
-            const CBImpressionError error = !cached              ? CBImpressionError::NoAdFound
+            const CBImpressionError error = !cached               ? CBImpressionError::NoAdFound
                                             : core_.screen_busy() ? CBImpressionError::ImpressionAlreadyVisible
                                                                   : CBImpressionError::Internal;
             core_.post(ad_event(
@@ -54,7 +54,8 @@ public:
         cached_.erase(at);
         core_.reserve_screen(true);
         core_.post(ad_event(
-            AdNetwork::chartboost, AdKind::interstitial, "shouldDisplayInterstitial", placement, [this, at, placement] { display(at, placement); }, at));
+            AdNetwork::chartboost, AdKind::interstitial, "shouldDisplayInterstitial", placement,
+            [this, at, placement] { display(at, placement); }, at));
     }
 
 private:
@@ -72,9 +73,9 @@ private:
             post(placement, "didCloseInterstitial", at, [this, at] { events.didCloseInterstitial.emit(at); });
         });
         core_.deliver_now(ad_event(
-            AdNetwork::chartboost, AdKind::interstitial, "didDisplayInterstitial", placement, [this, at] { events.didDisplayInterstitial.emit(at); }, at));
-        if (behaviour.leaves_application)
-            post(placement, "didClickInterstitial", at, [this, at] { events.didClickInterstitial.emit(at); });
+            AdNetwork::chartboost, AdKind::interstitial, "didDisplayInterstitial", placement,
+            [this, at] { events.didDisplayInterstitial.emit(at); }, at));
+        if (behaviour.leaves_application) post(placement, "didClickInterstitial", at, [this, at] { events.didClickInterstitial.emit(at); });
     }
 
     void post(const std::string& placement, std::string name, const std::string& at, std::function<void()> deliver) {

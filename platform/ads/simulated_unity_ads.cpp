@@ -71,7 +71,8 @@ private:
     }
 
     static std::string unknown(std::string_view placement) {
-        return "no placement \"" + std::string(placement) + "\" (there are the default one and \"" + std::string(unity_rewarded_placement) + "\")";
+        return "no placement \"" + std::string(placement) + "\" (there are the default one and \"" + std::string(unity_rewarded_placement) +
+               "\")";
     }
 
     void fetch(Placement& placement) const {

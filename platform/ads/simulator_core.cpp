@@ -37,10 +37,13 @@ std::string seconds_text(double seconds) {
 
 bool offers(AdNetwork network, AdKind kind) {
     switch (network) {
-    case AdNetwork::admob: return true;
+    case AdNetwork::admob:
+        return true;
     case AdNetwork::unity:
-    case AdNetwork::applovin: return kind != AdKind::banner;
-    case AdNetwork::chartboost: return kind == AdKind::interstitial;
+    case AdNetwork::applovin:
+        return kind != AdKind::banner;
+    case AdNetwork::chartboost:
+        return kind == AdKind::interstitial;
     }
     return false;
 }
@@ -60,7 +63,8 @@ std::string amount_text(double amount) {
     return std::string(text, written.ptr);
 }
 
-AdEvent ad_event(AdNetwork network, AdKind kind, std::string name, std::string placement, std::function<void()> deliver, std::string detail) {
+AdEvent ad_event(AdNetwork network, AdKind kind, std::string name, std::string placement, std::function<void()> deliver,
+                 std::string detail) {
     return {network, kind, std::move(name), std::move(placement), std::move(detail), std::move(deliver), {}};
 }
 
@@ -93,9 +97,12 @@ void SimulatorCore::record_event(const AdEvent& event, std::string name) {
 bool SimulatorCore::draw_fill(AdNetwork network, AdKind kind) {
     const AdBehaviour& b = behaviour(network, kind);
     switch (b.fill) {
-    case Fill::always: return true;
-    case Fill::never: return false;
-    case Fill::rate: return fills_[index(network)][index(kind)].value() < b.fill_rate;
+    case Fill::always:
+        return true;
+    case Fill::never:
+        return false;
+    case Fill::rate:
+        return fills_[index(network)][index(kind)].value() < b.fill_rate;
     }
     return true;
 }
@@ -121,12 +128,14 @@ void SimulatorCore::answer_load(LoadAnswer answer) {
     const std::optional<AdFault> fault = take_fault(answer.network, answer.kind);
     if (!fault) return schedule(std::move(event), b.load_delay_s, true);
     switch (fault->fault) {
-    case FaultKind::late: return schedule(std::move(event), b.load_delay_s + fault->delay_s, true);
+    case FaultKind::late:
+        return schedule(std::move(event), b.load_delay_s + fault->delay_s, true);
     case FaultKind::twice:
         schedule(event, b.load_delay_s, true);
         return schedule(std::move(event), b.load_delay_s, true);
     case FaultKind::out_of_order:
-    case FaultKind::never: return schedule(std::move(event), b.load_delay_s, true, fault->fault);
+    case FaultKind::never:
+        return schedule(std::move(event), b.load_delay_s, true, fault->fault);
     }
 }
 
@@ -137,7 +146,8 @@ void SimulatorCore::schedule(AdEvent event, double delay_s, bool answer, std::op
 }
 
 std::optional<AdFault> SimulatorCore::take_fault(AdNetwork network, AdKind kind) {
-    const auto found = std::find_if(faults_.begin(), faults_.end(), [&](const AdFault& f) { return f.network == network && f.kind == kind; });
+    const auto found =
+        std::find_if(faults_.begin(), faults_.end(), [&](const AdFault& f) { return f.network == network && f.kind == kind; });
     if (found == faults_.end()) return std::nullopt;
     const AdFault taken = *found;
     if (--found->count <= 0) faults_.erase(found);
@@ -148,10 +158,12 @@ void check_fault(const AdFault& fault) {
     if (!offers(fault.network, fault.kind))
         throw std::invalid_argument("a fault for " + std::string(to_string(fault.network)) + " " + std::string(to_string(fault.kind)) +
                                     " ads can never apply: " + offered_kinds(fault.network));
-    if (fault.count < 1) throw std::invalid_argument("a fault's count is how many answers it changes: 1 or more, not " + std::to_string(fault.count));
+    if (fault.count < 1)
+        throw std::invalid_argument("a fault's count is how many answers it changes: 1 or more, not " + std::to_string(fault.count));
     if (!std::isfinite(fault.delay_s) || fault.delay_s < 0)
         throw std::invalid_argument("a fault's delay_s is extra seconds: 0 or more, not " + amount_text(fault.delay_s));
-    if (fault.fault == FaultKind::late && fault.delay_s <= 0) throw std::invalid_argument("a late fault needs delay_s, the extra seconds, above 0");
+    if (fault.fault == FaultKind::late && fault.delay_s <= 0)
+        throw std::invalid_argument("a late fault needs delay_s, the extra seconds, above 0");
 }
 
 void SimulatorCore::inject(const AdFault& fault) {
@@ -204,7 +216,8 @@ void SimulatorCore::arrive(Pending pending) {
         released.push_back(std::move(*it));
         it = held_.erase(it);
     }
-    for (const AdEvent& event : released) deliver_now(event);
+    for (const AdEvent& event : released)
+        deliver_now(event);
 }
 
 void SimulatorCore::deliver_now(const AdEvent& event) {
@@ -250,8 +263,9 @@ void SimulatorCore::end_if_played_out() {
 void SimulatorCore::close_overlay() {
     if (!overlay_) return;
     end_if_played_out();
-    timeline_.record({now(), std::string(to_string(overlay_->network)), TimelineKind::call, std::string(to_string(overlay_->kind)) + ".close",
-                      overlay_->placement, "closed by the player after " + seconds_text(overlay_->shown_for_s) + " s"});
+    timeline_.record({now(), std::string(to_string(overlay_->network)), TimelineKind::call,
+                      std::string(to_string(overlay_->kind)) + ".close", overlay_->placement,
+                      "closed by the player after " + seconds_text(overlay_->shown_for_s) + " s"});
     take_down_overlay();
 }
 

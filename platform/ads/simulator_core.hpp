@@ -94,8 +94,8 @@ public:
     void reserve_screen(bool reserved) { screen_reserved_ = reserved; }
     // `on_end` runs when the ad has played for its duration, `on_close` when it goes away,
     // told whether it had played to its end.
-    void show_overlay(AdNetwork network, AdKind kind, std::string placement, const AdBehaviour& behaviour,
-                      std::function<void()> on_end, std::function<void(bool played_to_end)> on_close);
+    void show_overlay(AdNetwork network, AdKind kind, std::string placement, const AdBehaviour& behaviour, std::function<void()> on_end,
+                      std::function<void(bool played_to_end)> on_close);
     const std::optional<AdOverlay>& overlay() const { return overlay_; }
     void close_overlay();
     void set_auto_close(bool auto_close) { auto_close_ = auto_close; }

@@ -10,7 +10,8 @@
 
 namespace platform::ads {
 
-std::shared_ptr<AdmobBannerView> make_simulated_banner(SimulatorCore& core, const std::string& unit_id, BannerSize size, AdPosition position);
+std::shared_ptr<AdmobBannerView> make_simulated_banner(SimulatorCore& core, const std::string& unit_id, BannerSize size,
+                                                       AdPosition position);
 std::shared_ptr<AdmobInterstitial> make_simulated_interstitial(SimulatorCore& core, const std::string& unit_id);
 std::unique_ptr<AdmobRewardedVideo> make_simulated_rewarded_video(SimulatorCore& core);
 std::unique_ptr<Admob> make_simulated_admob(SimulatorCore& core);

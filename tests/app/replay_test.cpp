@@ -27,8 +27,17 @@ std::vector<std::string> with_record(std::vector<std::string> words, const fs::p
 
 // The lost mission: level 3's zombies come for a player who never moves.
 std::vector<std::string> lost_mission() {
-    return {"sim", "--scene", "game_play", "--set", "SelectMode=1", "--set", "SelectLevel=3", "--do",
-            "wait-for ok_btn; press ok_btn; press fire_btn; wait 1; press fire_btn; wait 1; press fire_btn; wait 16", "--seconds", "0"};
+    return {"sim",
+            "--scene",
+            "game_play",
+            "--set",
+            "SelectMode=1",
+            "--set",
+            "SelectLevel=3",
+            "--do",
+            "wait-for ok_btn; press ok_btn; press fire_btn; wait 1; press fire_btn; wait 1; press fire_btn; wait 16",
+            "--seconds",
+            "0"};
 }
 
 std::vector<std::string> digest_lines(const std::string& out) {
@@ -61,7 +70,8 @@ TEST_P(RecordedSession, ReplaysWithTheSameScreenReportAndDigest) {
     const fs::path file = scratch(std::string(session.name) + ".jsonl");
     const auto recorded = test::run_runner(with_record(session.record, file));
     ASSERT_EQ(recorded.status, 0) << recorded.out << recorded.err;
-    ASSERT_NE(recorded.out.find(session.ends_with), std::string::npos) << "the recorded run did not end as this case needs\n" << recorded.out;
+    ASSERT_NE(recorded.out.find(session.ends_with), std::string::npos) << "the recorded run did not end as this case needs\n"
+                                                                       << recorded.out;
 
     const auto replayed = test::run_runner({"replay", file.string()});
     ASSERT_EQ(replayed.status, 0) << replayed.out << replayed.err;
@@ -84,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"menu_ad_and_purchase",
                 {"sim", "--set", "TotalCash=3000", "--do",
                  "wait 6; press GDPRAcceptBtn; wait 0.3; press day1; wait 0.3; press PrivacyAcceptBtn; wait 0.5; press PlayBtn; wait 1; "
-                 "press WatchVideoBtn; wait 0.5; press WatchVideoYesBtn; wait-for NextItemBtn; wait 6; press NextItemBtn; wait 0.5; press BuyBtn",
+                 "press WatchVideoBtn; wait 0.5; press WatchVideoYesBtn; wait-for NextItemBtn; wait 6; press NextItemBtn; wait 0.5; press "
+                 "BuyBtn",
                  "--seconds", "1"},
                 "digest kills 0 headshots 0 cash 2400"}),
     [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
@@ -118,7 +129,8 @@ protected:
 fs::path* ChangedRecording::file_ = nullptr;
 
 TEST_F(ChangedRecording, ADigestChangedByHandIsTheFirstSecondThatDiffers) {
-    const auto result = test::run_runner({"replay", changed(R"(\{"digest":"[0-9a-f]+","step":420\})", R"({"digest":"0000000000000000","step":420})").string()});
+    const auto result = test::run_runner(
+        {"replay", changed(R"(\{"digest":"[0-9a-f]+","step":420\})", R"({"digest":"0000000000000000","step":420})").string()});
     EXPECT_EQ(result.status, 1) << result.out;
     EXPECT_NE(result.err.find("differs from the recording from second 7 of play on (step 420): the world's digest was 0000000000000000"),
               std::string::npos)

@@ -276,7 +276,8 @@ TEST(Runner, ADataFolderThatCannotBeMadeIsNamedWithStatusTwo) {
     const std::string asked = (folder / "blocker" / "data").string();
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"sim", "--content", (fixtures / "ui_only").string(), "--data-dir", asked, "--seconds", "0"},
-          std::vector<std::string>{"campaign", "--scripted", "--data-dir", asked}, std::vector<std::string>{"sim", "--data-dir", (folder / "blocker").string()}}) {
+          std::vector<std::string>{"campaign", "--scripted", "--data-dir", asked},
+          std::vector<std::string>{"sim", "--data-dir", (folder / "blocker").string()}}) {
         SCOPED_TRACE(command.front() + " " + command.back());
         const auto result = test::run_runner(command);
         EXPECT_EQ(result.status, 2);
@@ -290,8 +291,8 @@ TEST(Runner, ADataFolderThatCannotBeMadeIsNamedWithStatusTwo) {
 
 // The real menu with ads switched on remotely: the ad report says why each placement did or did not show.
 TEST(Runner, AdReportGivesEachPlacementItsDecision) {
-    const std::vector<std::string> menu_to_selection = {"sim", "--remote", "showAds=true", "--ad-report", "--do",
-                                                        "wait 6; press PlayBtn; press ContinueBtn; wait 1", "--seconds", "0"};
+    const std::vector<std::string> menu_to_selection = {
+        "sim", "--remote", "showAds=true", "--ad-report", "--do", "wait 6; press PlayBtn; press ContinueBtn; wait 1", "--seconds", "0"};
     const auto online = test::run_runner(menu_to_selection);
     ASSERT_EQ(online.status, 0) << online.err;
     EXPECT_TRUE(contains(online.out, "ad report:\nMenu at 5.0 s: skipped, first placement after start\n")) << online.out;

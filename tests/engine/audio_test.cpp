@@ -41,7 +41,8 @@ public:
     void set_paused(bool) override {}
     void poll(engine::Audio& audio) override {
         ++polls;
-        for (const void* source : std::exchange(ending, {})) audio.voice_finished(source);
+        for (const void* source : std::exchange(ending, {}))
+            audio.voice_finished(source);
     }
 };
 

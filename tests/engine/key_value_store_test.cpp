@@ -42,8 +42,7 @@ class TempFolder {
 public:
     TempFolder() {
         std::random_device random;
-        path_ = fs::temp_directory_path() /
-                ("zm-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        path_ = fs::temp_directory_path() / ("zm-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
         fs::create_directories(path_);
     }
     ~TempFolder() {
@@ -134,19 +133,16 @@ struct ValueCase {
     std::string text_without_fallback;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
 
 const ValueCase kValueCases[] = {
     {"Absent", [](KeyValueStore&) {}, false, 7, 0, "fb", ""},
     {"Int", [](KeyValueStore& s) { s.set_int("k", 42); }, true, 42, 42, "fb", ""},
     {"ZeroIsAValueNotTheFallback", [](KeyValueStore& s) { s.set_int("k", 0); }, true, 0, 0, "fb", ""},
     {"Negative", [](KeyValueStore& s) { s.set_int("k", -8); }, true, -8, -8, "fb", ""},
-    {"Smallest", [](KeyValueStore& s) { s.set_int("k", std::numeric_limits<std::int32_t>::min()); }, true,
-     -2147483647 - 1, -2147483647 - 1, "fb", ""},
-    {"Largest", [](KeyValueStore& s) { s.set_int("k", std::numeric_limits<std::int32_t>::max()); }, true,
-     2147483647, 2147483647, "fb", ""},
+    {"Smallest", [](KeyValueStore& s) { s.set_int("k", std::numeric_limits<std::int32_t>::min()); }, true, -2147483647 - 1, -2147483647 - 1,
+     "fb", ""},
+    {"Largest", [](KeyValueStore& s) { s.set_int("k", std::numeric_limits<std::int32_t>::max()); }, true, 2147483647, 2147483647, "fb", ""},
     {"Text", [](KeyValueStore& s) { s.set_text("k", "hello"); }, true, 7, 0, "hello", "hello"},
     {"EmptyTextIsAValueNotTheFallback", [](KeyValueStore& s) { s.set_text("k", ""); }, true, 7, 0, "", ""},
     {"TextOfDigitsStaysText", [](KeyValueStore& s) { s.set_text("k", "12"); }, true, 7, 0, "12", "12"},
@@ -309,9 +305,7 @@ struct UnopenableCase {
     std::function<fs::path(const fs::path& folder)> make;
 };
 
-void PrintTo(const UnopenableCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const UnopenableCase& c, std::ostream* out) { *out << c.name; }
 
 const UnopenableCase kUnopenableCases[] = {
     {"FolderIsAFile",
@@ -351,9 +345,7 @@ struct DamageCase {
     std::function<void(const fs::path& file)> make;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 std::string garbage(char seed, std::size_t size) {
     std::string bytes;
@@ -691,9 +683,7 @@ struct ReadOnlyCase {
     std::function<void(const fs::path& store)> save;
 };
 
-void PrintTo(const ReadOnlyCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
 
 const ReadOnlyCase kReadOnlyCases[] = {
     {"ClosedCleanly",

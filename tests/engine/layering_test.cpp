@@ -63,7 +63,8 @@ const std::map<std::string, Layer>& layers() {
         {"menus", {{"menus", "game", "kit", "engine", "platform"}, with({})}},
         {"promo", {{"promo", "kit", "engine", "platform"}, with({})}},
         {"ads", {{"ads", "game", "promo", "kit", "engine", "platform"}, with({})}},
-        {"window", {{"window", "menus", "ads", "promo", "game", "kit", "engine", "platform"}, with({"sdl", "gl", "stb", "imgui", "posix"})}},
+        {"window",
+         {{"window", "menus", "ads", "promo", "game", "kit", "engine", "platform"}, with({"sdl", "gl", "stb", "imgui", "posix"})}},
         {"app", {{"app", "window", "menus", "ads", "promo", "game", "kit", "engine", "platform"}, with({"cli", "posix"})}},
     };
     return all;
@@ -84,7 +85,8 @@ std::vector<std::string> wrong_includes(const fs::path& root, const std::string&
             const std::string where = fs::relative(entry.path(), root).string() + ": " + path;
             const auto slash = path.find('/');
             if (slash != std::string::npos && layers().contains(path.substr(0, slash))) {
-                if (!layer.folders.contains(path.substr(0, slash))) found.push_back(where + " (" + folder + " may not use " + path.substr(0, slash) + "/)");
+                if (!layer.folders.contains(path.substr(0, slash)))
+                    found.push_back(where + " (" + folder + " may not use " + path.substr(0, slash) + "/)");
                 continue;
             }
             const Library* library = nullptr;
@@ -106,7 +108,8 @@ TEST(Layering, EveryFolderIncludesOnlyWhatItsLayerMayUse) {
     for (const auto& [folder, layer] : layers()) {
         const auto found = wrong_includes(ZM_SOURCE_DIR, folder, layer);
         std::string all;
-        for (const auto& f : found) all += f + "\n";
+        for (const auto& f : found)
+            all += f + "\n";
         EXPECT_TRUE(found.empty()) << all;
     }
 }
@@ -121,7 +124,8 @@ TEST(Layering, EverySourceFolderHasARow) {
                 break;
             }
         const std::string name = entry.path().filename().string();
-        if (!has_code || name == "tests" || name == "bench" || name == "fuzz" || name.starts_with("build") || name.starts_with(".")) continue;
+        if (!has_code || name == "tests" || name == "bench" || name == "fuzz" || name.starts_with("build") || name.starts_with("."))
+            continue;
         EXPECT_TRUE(layers().contains(name)) << name << "/ holds code but has no row in the layering table";
     }
 }

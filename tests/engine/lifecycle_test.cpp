@@ -36,7 +36,7 @@ TEST_F(Lifecycle, EveryCreationStepRunsBeforeAnyStartAndStartsBeforeFrameSteps) 
     world.attach_all(std::move(roots));
     app.frame(0.02);
     EXPECT_EQ(probe_log(), (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start", "a.physics",
-                                                      "b.physics", "a.update", "b.update"}));
+                                                     "b.physics", "a.update", "b.update"}));
 }
 
 TEST_F(Lifecycle, ExecutionOrderPutsAnEarlyStartFirst) {
@@ -108,7 +108,8 @@ TEST_F(Lifecycle, ExceptionInAStepIsLoggedAndTheFrameGoesOn) {
     app.frame(0.001);
     bool logged = false;
     for (const auto& [type, line] : app.log().recent())
-        logged |= type == engine::LogType::exception && line.find("Thrower.update") != std::string::npos && line.find("boom") != std::string::npos;
+        logged |= type == engine::LogType::exception && line.find("Thrower.update") != std::string::npos &&
+                  line.find("boom") != std::string::npos;
     EXPECT_TRUE(logged);
     EXPECT_NE(std::find(probe_log().begin(), probe_log().end(), "after.update"), probe_log().end());
 }

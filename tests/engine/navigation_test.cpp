@@ -56,7 +56,8 @@ protected:
     }
 
     void frames(int count) {
-        for (int i = 0; i < count; ++i) app.frame(frame_seconds);
+        for (int i = 0; i < count; ++i)
+            app.frame(frame_seconds);
     }
 
     // Simulated seconds until `done` holds, or `limit` when it never does.
@@ -292,7 +293,8 @@ TEST_F(Navigation, AgentOffEveryMeshWaitsWithAWarningUntilWarpedOntoOne) {
     EXPECT_FALSE(agent.is_on_nav_mesh());
     bool warned = false;
     for (const auto& [type, line] : app.log().recent())
-        warned |= type == engine::LogType::warning && line.find("\"lost\"") != std::string::npos && line.find("snap_distance") != std::string::npos;
+        warned |= type == engine::LogType::warning && line.find("\"lost\"") != std::string::npos &&
+                  line.find("snap_distance") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_TRUE(agent.warp({5, 0, 5}));
     EXPECT_TRUE(agent.is_on_nav_mesh());
@@ -358,7 +360,8 @@ TEST(NavigationScene, ALevelFromDataBakesItsMeshAndItsAgentWalks) {
 TEST(NavigationScene, AnUnknownAvoidanceIsRefusedWithTheChoices) {
     engine::Application app(test::test_config());
     try {
-        level_from_data(app.world(), R"({"objects": [{"name": "level", "components": [{"type": "NavMeshBuilder", "avoidance": "extreme"}]}]})");
+        level_from_data(app.world(),
+                        R"({"objects": [{"name": "level", "components": [{"type": "NavMeshBuilder", "avoidance": "extreme"}]}]})");
         ADD_FAILURE() << "the file was accepted";
     } catch (const engine::SceneError& e) {
         EXPECT_NE(std::string(e.what()).find("none, low, medium, high"), std::string::npos) << e.what();
@@ -383,10 +386,12 @@ TEST(NavigationDeterminism, SameScenesAndFramesGiveTheSamePositions) {
         std::vector<Vec3> positions;
         for (int frame = 0; frame < 240; ++frame) {
             const Vec3 target(6.0f * std::sin(frame * 0.02f), 0, 6.0f * std::cos(frame * 0.02f));
-            for (NavMeshAgent* agent : agents) agent->set_destination(target);
+            for (NavMeshAgent* agent : agents)
+                agent->set_destination(target);
             app.frame(frame_seconds);
         }
-        for (NavMeshAgent* agent : agents) positions.push_back(agent->transform().position());
+        for (NavMeshAgent* agent : agents)
+            positions.push_back(agent->transform().position());
         return positions;
     };
     EXPECT_EQ(run(), run());

@@ -26,9 +26,9 @@ TEST(LayerMaskTest, SceneValuesAreANumberOrAListOfLayersByNameOrNumber) {
         const char* json;
         std::uint32_t bits;
     };
-    for (const Case& c : {Case{"8192", 8192u}, Case{"[13]", 8192u}, Case{"[0, 13]", 8193u}, Case{"-1", 0xFFFFFFFFu}, Case{"0", 0u},
-                          Case{"[\"Zombie\"]", 8192u}, Case{"[\"Default\", \"Zombie\"]", 8193u}, Case{"[\"Player\", 13]", 8448u},
-                          Case{"[]", 0u}}) {
+    for (const Case& c :
+         {Case{"8192", 8192u}, Case{"[13]", 8192u}, Case{"[0, 13]", 8193u}, Case{"-1", 0xFFFFFFFFu}, Case{"0", 0u},
+          Case{"[\"Zombie\"]", 8192u}, Case{"[\"Default\", \"Zombie\"]", 8193u}, Case{"[\"Player\", 13]", 8448u}, Case{"[]", 0u}}) {
         engine::DecodeContext ctx;
         LayerMask mask;
         engine::Codec<LayerMask>::decode(engine::Json::parse(c.json), mask, ctx);

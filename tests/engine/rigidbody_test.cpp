@@ -156,9 +156,18 @@ TEST_F(Bodies, ASleepingBodyDisturbedByGameCodeWakesAndWritesItsPoseBack) {
         void (*disturb)(engine::Rigidbody&);
     };
     const Case cases[] = {
-        {"moved", [](engine::Rigidbody& b) { b.transform().set_position({b.transform().position().x, 3, 0}); }},
-        {"impulse", [](engine::Rigidbody& b) { b.add_impulse({0, 5, 0}); }},
-        {"velocity", [](engine::Rigidbody& b) { b.set_velocity({0, 5, 0}); }},
+        {"moved",
+         [](engine::Rigidbody& b) {
+             b.transform().set_position({b.transform().position().x, 3, 0});
+         }},
+        {"impulse",
+         [](engine::Rigidbody& b) {
+             b.add_impulse({0, 5, 0});
+         }},
+        {"velocity",
+         [](engine::Rigidbody& b) {
+             b.set_velocity({0, 5, 0});
+         }},
     };
     float x = -3;
     for (const Case& c : cases)

@@ -46,7 +46,8 @@ protected:
     Host& host = object.add<Host>();
 
     void run(double seconds, double step = 0.1) {
-        for (double t = 0; t < seconds - 1e-9; t += step) app.frame(step);
+        for (double t = 0; t < seconds - 1e-9; t += step)
+            app.frame(step);
     }
 };
 

@@ -13,7 +13,8 @@ namespace {
 // A scene folder in a temporary directory, with the files a test writes into it.
 class SceneFolder {
 public:
-    SceneFolder() : dir_(std::filesystem::temp_directory_path() / ("zm-scenes-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+    SceneFolder()
+        : dir_(std::filesystem::temp_directory_path() / ("zm-scenes-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
         std::filesystem::create_directories(dir_ / "templates");
         write("build_list.json", R"(["first", "second"])");
     }
@@ -123,44 +124,59 @@ TEST(SceneFiles, ABrokenFileIsRefusedWholeWithWhereAndWhy) {
     register_probe();
     const std::vector<BrokenCase> cases{
         {"syntax error", R"({"objects": [ {"name": "a", } ]})", {"broken.json", "not valid JSON", "line 1"}},
-        {"unknown component", R"({"objects": [{"name": "HUD", "children": [{"name": "x", "components": [{"type": "Nope"}]}]}]})",
+        {"unknown component",
+         R"({"objects": [{"name": "HUD", "children": [{"name": "x", "components": [{"type": "Nope"}]}]}]})",
          {"broken.json", "\"HUD/x\"", "unknown component \"Nope\""}},
-        {"unknown field", R"({"objects": [{"name": "t", "components": [{"type": "Text", "txt": "a"}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "t", "components": [{"type": "Text", "txt": "a"}]}]})",
          {"\"t\"", "\"Text\"", "unknown field \"txt\""}},
-        {"wrong type", R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": "big"}]}]})",
+        {"wrong type",
+         R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": "big"}]}]})",
          {"\"t\"", "\"Text\"", "field \"font_size\"", "expected an int"}},
-        {"nested wrong type", R"({"objects": [{"name": "b", "components": [{"type": "Button", "on_click": [{"target": "b", "operation": 3}]}]}]})",
+        {"nested wrong type",
+         R"({"objects": [{"name": "b", "components": [{"type": "Button", "on_click": [{"target": "b", "operation": 3}]}]}]})",
          {"\"b\"", "\"Button\"", "field \"on_click[0].operation\"", "expected a text"}},
-        {"dangling reference", R"({"objects": [{"name": "b", "components": [{"type": "Button", "on_click": [{"target": "HUD/gone", "operation": "ping"}]}]}]})",
+        {"dangling reference",
+         R"({"objects": [{"name": "b", "components": [{"type": "Button", "on_click": [{"target": "HUD/gone", "operation": "ping"}]}]}]})",
          {"\"b\"", "field \"on_click[0].target\"", "no object at the path \"HUD/gone\""}},
         {"unknown object key", R"({"objects": [{"name": "a", "colour": 1}]})", {"\"a\"", "unknown key \"colour\""}},
-        {"int out of range", R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": 9999999999}]}]})",
+        {"int out of range",
+         R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": 9999999999}]}]})",
          {"font_size", "does not fit"}},
         {"missing template", R"({"objects": [{"template": "ghost"}]})", {"template \"ghost\"", "cannot be read"}},
         {"value nested 100000 deep",
-         std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", "text": )") + std::string(100000, '[') + "1" + std::string(100000, ']') +
-             "}]}]}",
+         std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", "text": )") + std::string(100000, '[') + "1" +
+             std::string(100000, ']') + "}]}]}",
          {"broken.json", "deeper than 64 levels"}},
-        {"number beyond any number type", R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": 1e400}]}]})",
+        {"number beyond any number type",
+         R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": 1e400}]}]})",
          {"broken.json", "object \"t\"", "component \"Text\"", "field \"font_size\"", "1e400", "out of range"}},
-        {"negative number beyond any number type", R"({"objects": [{"name": "t", "position": [0, -1e400, 0]}]})",
+        {"negative number beyond any number type",
+         R"({"objects": [{"name": "t", "position": [0, -1e400, 0]}]})",
          {"object \"t\"", "field \"position\"", "-1e400", "out of range"}},
         {"int above the signed 64-bit range",
          R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": 18446744073709551516}]}]})",
          {"object \"t\"", "component \"Text\"", "field \"font_size\"", "18446744073709551516", "does not fit a 32-bit int"}},
-        {"float beyond a float", R"({"objects": [{"name": "i", "components": [{"type": "Image", "fill_amount": 1e308}]}]})",
+        {"float beyond a float",
+         R"({"objects": [{"name": "i", "components": [{"type": "Image", "fill_amount": 1e308}]}]})",
          {"object \"i\"", "component \"Image\"", "field \"fill_amount\"", "does not fit a float"}},
-        {"vector beyond a float", R"({"objects": [{"name": "i", "scale": [1, 1, -4e38]}]})", {"object \"i\"", "field \"scale\"", "does not fit a float"}},
-        {"instance name beyond any number", R"({"objects": [{"template": "crate", "name": 1e400}]})",
+        {"vector beyond a float",
+         R"({"objects": [{"name": "i", "scale": [1, 1, -4e38]}]})",
+         {"object \"i\"", "field \"scale\"", "does not fit a float"}},
+        {"instance name beyond any number",
+         R"({"objects": [{"template": "crate", "name": 1e400}]})",
          {"broken.json", "field \"name\"", "1e400", "out of range"},
          {{"crate", crate_template}}},
-        {"template that is an instance of itself", R"({"objects": [{"template": "a"}]})",
+        {"template that is an instance of itself",
+         R"({"objects": [{"template": "a"}]})",
          {"broken.json", "templates instantiate themselves in a loop: \"a\" -> \"a\""},
          {{"a", R"({"object": {"template": "a"}})"}}},
-        {"templates that hold each other", R"({"objects": [{"name": "level", "children": [{"template": "a"}]}]})",
+        {"templates that hold each other",
+         R"({"objects": [{"name": "level", "children": [{"template": "a"}]}]})",
          {"broken.json", "templates instantiate themselves in a loop: \"a\" -> \"b\" -> \"a\""},
          {{"a", R"({"object": {"name": "a", "children": [{"template": "b"}]}})"}, {"b", R"({"object": {"template": "a", "name": "b"}})"}}},
-        {"template fan-out", R"({"objects": [{"template": "t0"}]})",
+        {"template fan-out",
+         R"({"objects": [{"template": "t0"}]})",
          {"broken.json", "the template chain \"t0\" -> \"t1\" -> \"t2\" -> \"t3\" -> \"t4\" makes more than 100000 objects"},
          fan_out_templates()},
     };
@@ -169,14 +185,16 @@ TEST(SceneFiles, ABrokenFileIsRefusedWholeWithWhereAndWhy) {
         SceneFolder folder;
         folder.write("first.json", R"({"objects": [{"name": "survivor"}]})");
         folder.write("broken.json", c.scene);
-        for (const auto& [name, text] : c.templates) folder.write("templates/" + name + ".json", text);
+        for (const auto& [name, text] : c.templates)
+            folder.write("templates/" + name + ".json", text);
         engine::Application app(test::test_config(folder.dir()));
         app.scenes().load_now("first");
         try {
             app.scenes().load_now("broken");
             ADD_FAILURE() << "the file was accepted";
         } catch (const engine::SceneError& e) {
-            for (const auto& part : c.message_holds) EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+            for (const auto& part : c.message_holds)
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
         }
         EXPECT_NE(app.world().find("survivor"), nullptr) << "the scene before stays whole";
         EXPECT_EQ(app.scenes().active(), "first");
@@ -199,9 +217,12 @@ TEST(SceneFiles, AnErrorShowsOnlyTheStartOfAValue) {
     }
     const std::vector<std::pair<const char*, std::string>> cases{
         {"long list", std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": [)") + many + "]}]}]}"},
-        {"long text", std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": ")") + std::string(100000, 'x') + "\"}]}]}"},
-        {"long choice", std::string(R"({"objects": [{"name": "t", "components": [{"type": "RectTransform", "text_align": ")") + std::string(100000, 'x') + "\"}]}]}"},
-        {"long unknown field", std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", ")") + std::string(100000, 'x') + "\": 1}]}]}"},
+        {"long text", std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", "font_size": ")") +
+                          std::string(100000, 'x') + "\"}]}]}"},
+        {"long choice", std::string(R"({"objects": [{"name": "t", "components": [{"type": "RectTransform", "text_align": ")") +
+                            std::string(100000, 'x') + "\"}]}]}"},
+        {"long unknown field",
+         std::string(R"({"objects": [{"name": "t", "components": [{"type": "Text", ")") + std::string(100000, 'x') + "\": 1}]}]}"},
     };
     for (const auto& [label, scene] : cases) {
         SCOPED_TRACE(label);

@@ -34,7 +34,8 @@ TEST_F(TimedCalls, RunAfterTheirDelayOfGameTime) {
 TEST_F(TimedCalls, AreHeldByTimeScaleZero) {
     probe.invoke("ping", 0.1);
     app.time().set_time_scale(0);
-    for (int i = 0; i < 10; ++i) app.frame(0.1);
+    for (int i = 0; i < 10; ++i)
+        app.frame(0.1);
     EXPECT_EQ(pings(), 0);
     app.time().set_time_scale(1);
     app.frame(0.1);

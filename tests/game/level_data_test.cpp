@@ -67,7 +67,8 @@ TEST_F(LevelData, ALevelWithoutItsStartMarkerOrContentIsRefusedSayingWhatIsMissi
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", level " + std::to_string(c.level));
         start(c.mode, c.level);
         EXPECT_EQ(logged(engine::LogType::error), std::vector<std::string>{c.message});
-        EXPECT_EQ(logged(engine::LogType::exception), std::vector<std::string>{}) << "nothing is read past a list or through an empty entry";
+        EXPECT_EQ(logged(engine::LogType::exception), std::vector<std::string>{})
+            << "nothing is read past a list or through an empty entry";
         EXPECT_EQ(instruction(), c.message) << "the player is told instead of being given an objective";
         EXPECT_EQ(named("Player").transform().position(), engine::Vec3(0, 1, 0)) << "no start marker is used";
         EXPECT_FALSE(named("ok_btn").active_self()) << "the mission cannot be started";

@@ -2,13 +2,13 @@
 // campaign's unlocking after a success, the music volume and the three ways on.
 #include "support/probe.hpp"
 
+#include "app/register_all_components.hpp"
 #include "engine/audio.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level_end.hpp"
 #include "game/level_handeling.hpp"
 #include "game/main_menu_flags.hpp"
-#include "app/register_all_components.hpp"
 #include "game/store_keys.hpp"
 #include "menus/register_menus_components.hpp"
 #include "platform/url_opener.hpp"

@@ -37,8 +37,10 @@ void count(const engine::Object& object, Census& census, const std::vector<std::
                 self(self, *child);
         };
         count_bodies(count_bodies, object);
-        if (bodies > 1) ++census.ragdolls;
-        else if (damage && !damage->deadReplacement.empty()) ++census.dead_bodies;
+        if (bodies > 1)
+            ++census.ragdolls;
+        else if (damage && !damage->deadReplacement.empty())
+            ++census.dead_bodies;
     }
     if (const auto* spawner = object.get<kit::NPCSpawner>()) census.zombies += std::max(0, spawner->totalToSpawn);
     if (object.get<hostage_save>() || object.get<player_enter>() || object.get<soldier_enter>()) ++census.objective_zones;

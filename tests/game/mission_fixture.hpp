@@ -4,10 +4,10 @@
 
 #include "support/probe.hpp"
 
+#include "app/register_all_components.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/level_handeling.hpp"
-#include "app/register_all_components.hpp"
 #include "game/store_keys.hpp"
 #include "menus/register_menus_components.hpp"
 

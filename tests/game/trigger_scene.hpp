@@ -4,6 +4,7 @@
 
 #include "support/probe.hpp"
 
+#include "app/register_all_components.hpp"
 #include "engine/application.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
@@ -11,7 +12,6 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "game/level_handeling.hpp"
-#include "app/register_all_components.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "support/probe.hpp"
 
+#include "app/register_all_components.hpp"
 #include "engine/application.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -11,7 +12,6 @@
 #include "game/character_damage.hpp"
 #include "game/level_handeling.hpp"
 #include "game/location_damage.hpp"
-#include "app/register_all_components.hpp"
 #include "kit/npc/ai.hpp"
 #include "kit/player/fps_player.hpp"
 #include "kit/weapon_behavior.hpp"

@@ -2,10 +2,10 @@
 // animate for the saved progress, and the start of the picked mission.
 #include "support/probe.hpp"
 
+#include "app/register_all_components.hpp"
 #include "engine/audio.hpp"
 #include "engine/ui/animator.hpp"
 #include "engine/ui/button.hpp"
-#include "app/register_all_components.hpp"
 #include "game/store_keys.hpp"
 #include "menus/level_selection.hpp"
 #include "menus/register_menus_components.hpp"

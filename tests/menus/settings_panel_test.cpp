@@ -130,17 +130,17 @@ TEST_P(SettingsWindowRoom, OffersNoWindowLargerThanTheDisplay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SettingsWindowRoom,
-                         ::testing::Values(
-                             RoomCase{"a_larger_saved_size_shows_cut_to_the_display", {1280, 720}, {1366, 768}, "", {1280, 720}},
-                             RoomCase{"up_stops_at_the_display", {1280, 720}, {1280, 720}, "window_size_up", {1280, 720}},
-                             RoomCase{"up_skips_a_size_too_tall", {1280, 720}, {800, 600}, "window_size_up", {1280, 720}},
-                             RoomCase{"down_from_a_cut_size", {1280, 720}, {1920, 1080}, "window_size_down", {800, 600}},
-                             RoomCase{"a_size_that_fits_is_left_alone", {1280, 720}, {1100, 700}, "", {1100, 700}},
-                             RoomCase{"framed_the_room_is_the_largest", {1278, 659}, {800, 600}, "window_size_up", {1278, 659}},
-                             RoomCase{"framed_up_does_not_shrink", {1278, 659}, {1280, 720}, "window_size_up", {1278, 659}},
-                             RoomCase{"framed_down", {1278, 659}, {1280, 720}, "window_size_down", {800, 600}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SettingsWindowRoom,
+    ::testing::Values(RoomCase{"a_larger_saved_size_shows_cut_to_the_display", {1280, 720}, {1366, 768}, "", {1280, 720}},
+                      RoomCase{"up_stops_at_the_display", {1280, 720}, {1280, 720}, "window_size_up", {1280, 720}},
+                      RoomCase{"up_skips_a_size_too_tall", {1280, 720}, {800, 600}, "window_size_up", {1280, 720}},
+                      RoomCase{"down_from_a_cut_size", {1280, 720}, {1920, 1080}, "window_size_down", {800, 600}},
+                      RoomCase{"a_size_that_fits_is_left_alone", {1280, 720}, {1100, 700}, "", {1100, 700}},
+                      RoomCase{"framed_the_room_is_the_largest", {1278, 659}, {800, 600}, "window_size_up", {1278, 659}},
+                      RoomCase{"framed_up_does_not_shrink", {1278, 659}, {1280, 720}, "window_size_up", {1278, 659}},
+                      RoomCase{"framed_down", {1278, 659}, {1280, 720}, "window_size_down", {800, 600}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowFit, CutsEachSideToTheRoom) {
     EXPECT_EQ(menus::fit_window({1366, 768}, {1280, 720}), (menus::WindowSize{1280, 720}));

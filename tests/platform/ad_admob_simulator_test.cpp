@@ -24,7 +24,8 @@ protected:
         hear(video.loaded, "video loaded");
         hear(video.opening, "video opening");
         hear(video.started, "video started");
-        video.rewarded.add(this, [this](const Reward& r) { heard.push_back("rewarded " + std::to_string(static_cast<int>(r.amount)) + " " + r.type); });
+        video.rewarded.add(
+            this, [this](const Reward& r) { heard.push_back("rewarded " + std::to_string(static_cast<int>(r.amount)) + " " + r.type); });
         hear(video.closed, "video closed");
     }
 
@@ -129,7 +130,8 @@ TEST_P(AdmobRefusedShowTest, OpensNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdmobRefusedShowTest,
-                         ::testing::Values(RefusedShow{"NothingLoaded", false, false, false}, RefusedShow{"AnotherAdOnScreen", true, true, false},
+                         ::testing::Values(RefusedShow{"NothingLoaded", false, false, false},
+                                           RefusedShow{"AnotherAdOnScreen", true, true, false},
                                            RefusedShow{"ShowFails", true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -212,7 +214,8 @@ TEST_F(AdmobSimulatorTest, AHandlerThatReloadsOnEveryFailureGetsOneAnswerAFrame)
         interstitial->load({});
     });
     interstitial->load({});
-    for (int i = 0; i < 3; ++i) app.frame(0.1);
+    for (int i = 0; i < 3; ++i)
+        app.frame(0.1);
     EXPECT_EQ(failures, 3);
 }
 

@@ -101,8 +101,8 @@ TEST_F(AdFaultsTest, ARefusedFaultNamesItsFaultAndInjectsNone) {
     test::TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        const auto file = folder.write("faults.json", std::string(R"({"faults": [{"network": "AdMob", "kind": "interstitial", "fault": "never"}, )") +
-                                                          c.fault + "]}");
+        const auto file = folder.write(
+            "faults.json", std::string(R"({"faults": [{"network": "AdMob", "kind": "interstitial", "fault": "never"}, )") + c.fault + "]}");
         try {
             sims.load_faults_file(file);
             ADD_FAILURE() << "accepted";

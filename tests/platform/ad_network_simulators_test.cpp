@@ -152,7 +152,8 @@ TEST_F(AppLovinSimulatorTest, RewardedInterstitialApprovesTheRewardAtItsEnd) {
     EXPECT_TRUE(lovin.is_rewarded_interstitial_ready());
     lovin.show_rewarded_interstitial();
     run(3);
-    EXPECT_EQ(listener.texts, (std::vector<std::string>{"LOADEDREWARDED", "DISPLAYEDREWARDED", "REWARDAPPROVEDINFO|2.5|gold", "HIDDENREWARDED"}));
+    EXPECT_EQ(listener.texts,
+              (std::vector<std::string>{"LOADEDREWARDED", "DISPLAYEDREWARDED", "REWARDAPPROVEDINFO|2.5|gold", "HIDDENREWARDED"}));
 }
 
 TEST_F(AppLovinSimulatorTest, ASkippedRewardedInterstitialIsClosedEarly) {
@@ -219,8 +220,8 @@ TEST_F(ChartboostSimulatorTest, ACachedInterstitialIsShownOnceAndClosedAfterItsD
     app.frame(0);
     EXPECT_TRUE(sims.overlay());
     run(3);
-    EXPECT_EQ(heard, (std::vector<std::string>{"cached MainMenuEnd", "should display MainMenuEnd", "displayed MainMenuEnd", "dismissed MainMenuEnd",
-                                               "closed MainMenuEnd"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"cached MainMenuEnd", "should display MainMenuEnd", "displayed MainMenuEnd",
+                                               "dismissed MainMenuEnd", "closed MainMenuEnd"}));
     EXPECT_FALSE(sims.overlay());
 }
 

@@ -57,10 +57,12 @@ TEST_F(AdTimelineTest, EventsCarryThePlacementOfTheCallThatCausedThem) {
     }
     run(3);
     std::vector<std::string> lines;
-    for (const auto& e : sims.timeline().entries()) lines.push_back(e.name + " [" + e.placement + "]");
-    EXPECT_EQ(lines, (std::vector<std::string>{"interstitial.create []", "interstitial.load [GamePause]", "interstitial.OnAdLoaded [GamePause]",
-                                               "interstitial.show [GameEnd]", "interstitial.OnAdOpening [GameEnd]", "interstitial.OnAdClosed [GameEnd]",
-                                               "interstitial.load [GameEnd]"}))
+    for (const auto& e : sims.timeline().entries())
+        lines.push_back(e.name + " [" + e.placement + "]");
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"interstitial.create []", "interstitial.load [GamePause]", "interstitial.OnAdLoaded [GamePause]",
+                                        "interstitial.show [GameEnd]", "interstitial.OnAdOpening [GameEnd]",
+                                        "interstitial.OnAdClosed [GameEnd]", "interstitial.load [GameEnd]"}))
         << "a reload made by the close handler belongs to the placement that showed the ad";
 }
 
@@ -85,7 +87,8 @@ TEST(AdNetworksChoice, TheApplicationsSimulatorsUnlessABindingIsPutIn) {
     bool loaded = false;
     interstitial->loaded.add(&loaded, [&] { loaded = true; });
     interstitial->load({});
-    for (int i = 0; i < 30; ++i) app.frame(0.1);
+    for (int i = 0; i < 30; ++i)
+        app.frame(0.1);
     EXPECT_TRUE(loaded) << "the application's frame polls its simulators";
 
     SimulatedAdNetworks other(app);

@@ -100,7 +100,8 @@ TEST(DeviceNetworkSimulated, ThePingAnswersOnTheApplicationsFrames) {
         device.settings().simulated_reply_ms = c.reply_ms;
         if (c.started_after > 0) run.frame(c.started_after);
         const auto ping = device.start_ping("8.8.8.8");
-        for (const double seconds : c.frames) run.frame(seconds);
+        for (const double seconds : c.frames)
+            run.frame(seconds);
         EXPECT_EQ(ping->isDone(), c.done) << c.name;
         EXPECT_EQ(ping->time(), c.done ? *c.reply_ms : -1) << c.name;
         EXPECT_EQ(ping->ip(), "8.8.8.8") << c.name;
@@ -165,7 +166,8 @@ TEST_F(DeviceNetworkTest, AnIcmpPingAnswersOrFallsBackToTcp) {
         run_until_done(*second);
         EXPECT_GE(second->time(), 0);
         std::size_t notices = 0;
-        for (const auto& line : app.log().recent()) notices += line.second.find("ICMP") != std::string::npos;
+        for (const auto& line : app.log().recent())
+            notices += line.second.find("ICMP") != std::string::npos;
         EXPECT_EQ(notices, 1u) << "the fallback is logged once, not for every ping";
     }
 }

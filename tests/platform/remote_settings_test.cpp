@@ -126,10 +126,18 @@ TEST_F(RemoteSettingsTest, EachGetterServesOnlyItsOwnKind) {
         app.log().clear_recent();
         std::string got;
         switch (c.getter) {
-        case Getter::int_value: got = std::to_string(settings.GetInt(c.key, -1)); break;
-        case Getter::number: got = shortest(settings.GetFloat(c.key, -1)); break;
-        case Getter::text: got = settings.GetString(c.key, "fallback"); break;
-        case Getter::flag: got = settings.GetBool(c.key, false) ? "true" : "false"; break;
+        case Getter::int_value:
+            got = std::to_string(settings.GetInt(c.key, -1));
+            break;
+        case Getter::number:
+            got = shortest(settings.GetFloat(c.key, -1));
+            break;
+        case Getter::text:
+            got = settings.GetString(c.key, "fallback");
+            break;
+        case Getter::flag:
+            got = settings.GetBool(c.key, false) ? "true" : "false";
+            break;
         }
         EXPECT_EQ(got, c.expected) << c.key;
         if (c.kind_found) {
@@ -141,10 +149,12 @@ TEST_F(RemoteSettingsTest, EachGetterServesOnlyItsOwnKind) {
 }
 
 TEST_F(RemoteSettingsTest, HasKeyOnlyForValuesSomeGetterServes) {
-    ASSERT_TRUE(settings.load_text(R"({"count": 5, "name": "x", "flag": false, "half": 0.5, "over": 4294967296, "list": [], "nothing": null})",
-                                   "test"));
-    for (const char* key : {"count", "name", "flag", "half"}) EXPECT_TRUE(settings.HasKey(key)) << key;
-    for (const char* key : {"over", "list", "nothing", "absent"}) EXPECT_FALSE(settings.HasKey(key)) << key;
+    ASSERT_TRUE(settings.load_text(
+        R"({"count": 5, "name": "x", "flag": false, "half": 0.5, "over": 4294967296, "list": [], "nothing": null})", "test"));
+    for (const char* key : {"count", "name", "flag", "half"})
+        EXPECT_TRUE(settings.HasKey(key)) << key;
+    for (const char* key : {"over", "list", "nothing", "absent"})
+        EXPECT_FALSE(settings.HasKey(key)) << key;
 }
 
 TEST_F(RemoteSettingsTest, AWrongKindIsLoggedOncePerKeyNotOncePerRead) {

@@ -1,6 +1,6 @@
 // Promotion cache files: replaced whole, and on the disk before they take the real name.
-#include "promo/cache_file.hpp"
 #include "platform/temp_folder.hpp"
+#include "promo/cache_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,10 @@ TEST(PromoCacheFile, TheSideFileIsSyncedBeforeTheRenameAndTheFolderAfter) {
     folder_descriptor.append(data.path().string()).push_back('>');
     for (std::string line; std::getline(calls, line);) {
         if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) {
-            if (line.find(side) != std::string::npos) seen.push_back("sync side file");
-            else if (line.find(folder_descriptor) != std::string::npos) seen.push_back("sync folder");
+            if (line.find(side) != std::string::npos)
+                seen.push_back("sync side file");
+            else if (line.find(folder_descriptor) != std::string::npos)
+                seen.push_back("sync folder");
         } else if (line.find("rename") != std::string::npos && line.find(side) != std::string::npos) {
             seen.push_back("rename");
         }

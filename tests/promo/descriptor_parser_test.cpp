@@ -42,11 +42,11 @@ TEST(DescriptorParser, AbsentKeysReadAsDefaults) {
         int apps;
     };
     const Case cases[] = {
-        {R"({"Version": 4})", 4, 0},                               // no Android list
+        {R"({"Version": 4})", 4, 0},                                // no Android list
         {R"({"Version": 4, "AppsList-iOS": [{"Id": "x"}]})", 4, 0}, // only the other platform's list
-        {R"({"AppsList-Android": [{"Id": "x"}]})", 0, 1},            // no version
-        {R"({"Version": 5.0, "AppsList-Android": []})", 5, 0},       // a whole number written as a float
-        {R"({"Version": -3, "Extra": {"deep": [1, 2]}})", -3, 0},    // unknown keys ignored
+        {R"({"AppsList-Android": [{"Id": "x"}]})", 0, 1},           // no version
+        {R"({"Version": 5.0, "AppsList-Android": []})", 5, 0},      // a whole number written as a float
+        {R"({"Version": -3, "Extra": {"deep": [1, 2]}})", -3, 0},   // unknown keys ignored
         {R"({"Version": 2147483647})", 2147483647, 0},
     };
     for (const Case& c : cases) {
@@ -104,7 +104,8 @@ TEST(PromoCacheFiles, ImageFileNamesUseThePlainIndex) {
         {GifCrossPromotionUtils_TK::GetSettingsFilePath(), "Velmora_GifData.json"},
         {NativeAdsUtils::GetSettingsFilePath(), "Velmora_NativeAds.json"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.path, (data.path() / c.name).string());
+    for (const Case& c : cases)
+        EXPECT_EQ(c.path, (data.path() / c.name).string());
 }
 
 } // namespace

@@ -41,7 +41,9 @@ protected:
         }
     }
     int shown_width() const { return image.runtime_sprite ? image.runtime_sprite->rect.width : 0; }
-    std::string store_link(int index) const { return "https://play.google.com/store/apps/details?id=com.example.app" + std::to_string(index); }
+    std::string store_link(int index) const {
+        return "https://play.google.com/store/apps/details?id=com.example.app" + std::to_string(index);
+    }
 };
 
 TEST_F(GifPanelTest, RotatesEveryThirtySecondsHidingThePictureUntilTheNextAnimationHasLoaded) {
@@ -155,7 +157,8 @@ TEST_F(GifPanelTest, ADamagedAnimationLogsThePlayersErrorAndThePanelKeepsWorking
         {"a zero-height frame", test::GifBytes(4, 4, colours).image(0, 0, 4, 0, {}).trailer().bytes},
         {"a frame outside the logical screen", test::GifBytes(4, 4, colours).image(2, 2, 4, 4, test::Bytes(16, 1)).trailer().bytes},
         {"colour indices past the map", test::GifBytes(4, 4, colours).image(0, 0, 4, 4, test::Bytes(16, 7), 3).trailer().bytes},
-        {"a truncated LZW stream", [&] {
+        {"a truncated LZW stream",
+         [&] {
              auto bytes = test::GifBytes(4, 4, colours).image(0, 0, 4, 4, test::Bytes(16, 1)).bytes;
              bytes.resize(bytes.size() - 6);
              return bytes;

@@ -110,7 +110,8 @@ public:
     // Frames until `done` holds; the bound only keeps a broken build from hanging.
     template <class Done> bool run_until(Done done) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done() && std::chrono::steady_clock::now() < give_up) frame();
+        while (!done() && std::chrono::steady_clock::now() < give_up)
+            frame();
         return done();
     }
     // At least one frame (start steps run in it), then frames until no routine and no transfer is left.

@@ -73,13 +73,15 @@ protected:
     // The cache an earlier run left: a descriptor and the listed pictures.
     void cache(const std::string& descriptor, const std::vector<int>& pictures) {
         data.write(descriptor_file().filename().string(), descriptor);
-        for (const int i : pictures) data.write(picture_file(i).filename().string(), cached_png(i));
+        for (const int i : pictures)
+            data.write(picture_file(i).filename().string(), cached_png(i));
     }
 
     // Every file of the cache folder with its bytes.
     std::map<std::string, std::string> cache_contents() const {
         std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(data.path())) files[entry.path().filename().string()] = test::read_text(entry.path());
+        for (const auto& entry : fs::directory_iterator(data.path()))
+            files[entry.path().filename().string()] = test::read_text(entry.path());
         return files;
     }
 
@@ -140,7 +142,8 @@ TEST_F(SelfCrossPromotionTest, ANewerDescriptorDropsStalePicturesRefetchesTheRes
     EXPECT_EQ(site.requests(), (std::vector<std::string>{"/page.json", "/img/0.png", "/img/1.png", "/img/2.png", "/img/3.png"}))
         << "every picture again, and no second update check";
     EXPECT_EQ(test::read_text(descriptor_file()), newer);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(test::read_text(picture_file(i)), test::served_png(i)) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(test::read_text(picture_file(i)), test::served_png(i)) << i;
     EXPECT_FALSE(fs::exists(picture_file(4)));
     EXPECT_FALSE(fs::exists(picture_file(5)));
 
@@ -167,9 +170,11 @@ TEST_F(SelfCrossPromotionTest, ADescriptorThatIsNotNewerChangesNothingOnDisk) {
         config.loadingScreenLink = site.url("/older.json");
         site.serve("/older.json", site.descriptor(c.version, 1));
         folder.write("Velmora_SelfCrossPromo.json", site.descriptor(4, 3));
-        for (int i = 0; i < 3; ++i) folder.write("SelfCrossPromo_" + std::to_string(i) + ".png", cached_png(i));
+        for (int i = 0; i < 3; ++i)
+            folder.write("SelfCrossPromo_" + std::to_string(i) + ".png", cached_png(i));
         std::map<std::string, fs::file_time_type> before;
-        for (const auto& entry : fs::directory_iterator(folder.path())) before[entry.path().filename().string()] = entry.last_write_time();
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            before[entry.path().filename().string()] = entry.last_write_time();
 
         auto& handler = other.app().world().create("SelfCrossPromotion").add<SelfCrossPromotionHandler>();
         handler.logOn = c.logOn;
@@ -182,7 +187,8 @@ TEST_F(SelfCrossPromotionTest, ADescriptorThatIsNotNewerChangesNothingOnDisk) {
         ASSERT_TRUE(other.settle());
 
         std::map<std::string, fs::file_time_type> after;
-        for (const auto& entry : fs::directory_iterator(folder.path())) after[entry.path().filename().string()] = entry.last_write_time();
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            after[entry.path().filename().string()] = entry.last_write_time();
         EXPECT_EQ(after, before);
         EXPECT_EQ(test::read_text(folder.path() / "Velmora_SelfCrossPromo.json"), site.descriptor(4, 3));
         EXPECT_EQ(other.logged("SelfCrossPromo: Downloaded version is not new."), c.logOn);
@@ -191,7 +197,8 @@ TEST_F(SelfCrossPromotionTest, ADescriptorThatIsNotNewerChangesNothingOnDisk) {
 
 TEST_F(SelfCrossPromotionTest, TheFirstDownloadStoresTheTextAndFetchesOnlyMissingPictures) {
     // Pictures 0 and 2 are left from an install whose descriptor is gone.
-    for (const int i : {0, 2}) data.write(picture_file(i).filename().string(), cached_png(i));
+    for (const int i : {0, 2})
+        data.write(picture_file(i).filename().string(), cached_png(i));
     const std::string text = site.descriptor(1, 3) + " ";
     site.serve("/page.json", text);
     Page page = make_page();
@@ -292,10 +299,12 @@ TEST_F(SelfCrossPromotionTest, ABadDownloadedDescriptorLeavesTheCacheAsItWas) {
         promo::promo_config().loadingScreenLink = site.url("/bad.json");
         site.serve("/bad.json", c.text);
         folder.write("Velmora_SelfCrossPromo.json", site.descriptor(1, 2));
-        for (int i = 0; i < 2; ++i) folder.write("SelfCrossPromo_" + std::to_string(i) + ".png", cached_png(i));
+        for (int i = 0; i < 2; ++i)
+            folder.write("SelfCrossPromo_" + std::to_string(i) + ".png", cached_png(i));
         const auto before = [&] {
             std::map<std::string, std::string> files;
-            for (const auto& entry : fs::directory_iterator(folder.path())) files[entry.path().filename().string()] = test::read_text(entry.path());
+            for (const auto& entry : fs::directory_iterator(folder.path()))
+                files[entry.path().filename().string()] = test::read_text(entry.path());
             return files;
         };
         const auto cached = before();
@@ -331,8 +340,10 @@ TEST_F(SelfCrossPromotionTest, AnUnreadableCacheLeavesThePageHiddenAndFetchesNot
 
 TEST_F(SelfCrossPromotionTest, FailedPictureDownloadsAreLoggedAndThePassGoesOn) {
     const std::string text = R"({"Version": 1, "AppsList-Android": [
-        {"IconUrl": ")" + site.url("/img/missing.png") + R"(", "Id": "com.example.gone"},
-        {"IconUrl": ")" + site.url("/img/1.png") + R"(", "Id": "com.example.app1"}]})";
+        {"IconUrl": ")" + site.url("/img/missing.png") +
+                             R"(", "Id": "com.example.gone"},
+        {"IconUrl": ")" + site.url("/img/1.png") +
+                             R"(", "Id": "com.example.app1"}]})";
     cache(text, {});
     site.serve("/page.json", text);
     make_page();

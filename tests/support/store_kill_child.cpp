@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
     app.frame(1.0 / 60);
     std::printf("committed\n");
     std::fflush(stdout);
-    for (;;) pause();
+    for (;;)
+        pause();
 }

@@ -88,7 +88,8 @@ TEST_F(Backend, OnARunningDeviceAOneTimeSoundEndsAndALoopPlaysOn) {
 
     // Generous: the dummy driver runs in real time, and this only proves the end arrives.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (click.is_playing() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (click.is_playing() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(click.is_playing());
     EXPECT_TRUE(music.is_playing());
 }

@@ -25,7 +25,8 @@ std::shared_ptr<const Clip> constant(float value, int frames, int rate = Mixer::
 // Frame i holds i / frames: where a voice reads shows in what it plays.
 std::shared_ptr<const Clip> ramp(int frames) {
     auto clip = std::make_shared<Clip>();
-    for (int i = 0; i < frames; ++i) clip->samples.push_back(static_cast<float>(i) / frames);
+    for (int i = 0; i < frames; ++i)
+        clip->samples.push_back(static_cast<float>(i) / frames);
     return clip;
 }
 
@@ -63,16 +64,19 @@ class Mixing : public ::testing::TestWithParam<MixCase> {};
 
 TEST_P(Mixing, SumsVoicesScalesByMasterAndClamps) {
     Mixer mixer;
-    for (float value : GetParam().voices) mixer.play(flat(constant(value, 1000)));
+    for (float value : GetParam().voices)
+        mixer.play(flat(constant(value, 1000)));
     mixer.set_master_volume(GetParam().master);
     const std::vector<float> out = render(mixer, 16);
-    for (float s : out) ASSERT_FLOAT_EQ(s, GetParam().expected);
+    for (float s : out)
+        ASSERT_FLOAT_EQ(s, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sums, Mixing,
-                         ::testing::Values(MixCase{{0.25f}, 1, 0.25f}, MixCase{{0.25f, 0.5f}, 1, 0.75f}, MixCase{{0.5f, 0.5f, 0.5f}, 1, 1.0f},
-                                           MixCase{{-0.7f, -0.7f}, 1, -1.0f}, MixCase{{0.5f, 0.5f, 0.5f}, 0.5f, 0.75f},
-                                           MixCase{{0.5f, -0.5f}, 1, 0.0f}, MixCase{{}, 1, 0.0f}, MixCase{{0.8f}, 0, 0.0f}));
+                         ::testing::Values(MixCase{{0.25f}, 1, 0.25f}, MixCase{{0.25f, 0.5f}, 1, 0.75f},
+                                           MixCase{{0.5f, 0.5f, 0.5f}, 1, 1.0f}, MixCase{{-0.7f, -0.7f}, 1, -1.0f},
+                                           MixCase{{0.5f, 0.5f, 0.5f}, 0.5f, 0.75f}, MixCase{{0.5f, -0.5f}, 1, 0.0f}, MixCase{{}, 1, 0.0f},
+                                           MixCase{{0.8f}, 0, 0.0f}));
 
 TEST(Mixer, VolumeZeroMutesWithoutStoppingAndComesBack) {
     Mixer mixer;
@@ -82,7 +86,8 @@ TEST(Mixer, VolumeZeroMutesWithoutStoppingAndComesBack) {
     mixer.play(r);
     render(mixer, 100);
     mixer.set_volume(&music, 0);
-    for (float s : render(mixer, 100)) ASSERT_EQ(s, 0.0f);
+    for (float s : render(mixer, 100))
+        ASSERT_EQ(s, 0.0f);
     EXPECT_EQ(mixer.voice_count(), 1);
     mixer.set_volume(&music, 0.25f);
     const std::vector<float> out = render(mixer, 1);
@@ -116,7 +121,8 @@ TEST(Mixer, PitchResamplesBetweenFrames) {
     r.pitch = 0.5f;
     mixer.play(r);
     const std::vector<float> out = render(mixer, 6);
-    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(out[2 * i], 0.5f * i / 100) << "frame " << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(out[2 * i], 0.5f * i / 100) << "frame " << i;
 }
 
 TEST(Mixer, PitchZeroHoldsTheVoiceSilently) {
@@ -125,7 +131,8 @@ TEST(Mixer, PitchZeroHoldsTheVoiceSilently) {
     VoiceRequest r = flat(constant(0.5f, 10), 1, &tag);
     r.pitch = 0;
     mixer.play(r);
-    for (float s : render(mixer, 100)) ASSERT_EQ(s, 0.0f);
+    for (float s : render(mixer, 100))
+        ASSERT_EQ(s, 0.0f);
     EXPECT_EQ(mixer.voice_count(), 1);
     EXPECT_TRUE(mixer.take_finished().empty());
 }
@@ -186,7 +193,8 @@ TEST(Mixer, PauseHoldsEveryVoiceWhereItIs) {
     mixer.play(loop);
     render(mixer, 300);
     mixer.set_paused(true);
-    for (float s : render(mixer, 48000)) ASSERT_EQ(s, 0.0f);
+    for (float s : render(mixer, 48000))
+        ASSERT_EQ(s, 0.0f);
     EXPECT_TRUE(mixer.take_finished().empty());
     EXPECT_EQ(mixer.voice_count(), 2);
     mixer.set_paused(false);

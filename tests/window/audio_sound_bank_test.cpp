@@ -19,14 +19,16 @@ using window::SoundBank;
 
 // Every clip name written in the scene files, whatever field carries it.
 std::set<std::string> clip_names_in_scenes() {
-    static const std::regex field(R"re("(clip|fireSound|emptySound|reloadSound|pickupSound|painSound|dieSound|headShot|windUpSound|strikeSound)"\s*:\s*"([^"]+)")re");
+    static const std::regex field(
+        R"re("(clip|fireSound|emptySound|reloadSound|pickupSound|painSound|dieSound|headShot|windUpSound|strikeSound)"\s*:\s*"([^"]+)")re");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(ZM_SOURCE_DIR) / "scenes")) {
         if (entry.path().extension() != ".json") continue;
         std::stringstream text;
         text << std::ifstream(entry.path()).rdbuf();
         const std::string s = text.str();
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), field); it != std::sregex_iterator(); ++it) names.insert((*it)[2]);
+        for (auto it = std::sregex_iterator(s.begin(), s.end(), field); it != std::sregex_iterator(); ++it)
+            names.insert((*it)[2]);
     }
     return names;
 }
@@ -34,7 +36,8 @@ std::set<std::string> clip_names_in_scenes() {
 TEST(SoundBank, KnowsEveryClipTheScenesPlay) {
     const std::set<std::string> names = clip_names_in_scenes();
     ASSERT_GT(names.size(), 10u) << "the scenes were found";
-    for (const std::string& name : names) EXPECT_TRUE(SoundBank::knows(name)) << name;
+    for (const std::string& name : names)
+        EXPECT_TRUE(SoundBank::knows(name)) << name;
 }
 
 TEST(SoundBank, KnowsTheSoundsOfAZombiesBlow) {
@@ -81,7 +84,8 @@ TEST(SoundBank, TheMusicLoopsWithoutASeam) {
         const int frames = clip->frames();
         for (int c = 0; c < 2; ++c) {
             float biggest = 0;
-            for (int i = 1; i < frames; ++i) biggest = std::max(biggest, std::abs(clip->samples[i * 2 + c] - clip->samples[(i - 1) * 2 + c]));
+            for (int i = 1; i < frames; ++i)
+                biggest = std::max(biggest, std::abs(clip->samples[i * 2 + c] - clip->samples[(i - 1) * 2 + c]));
             const float seam = std::abs(clip->samples[c] - clip->samples[(frames - 1) * 2 + c]);
             EXPECT_LE(seam, biggest) << name << " channel " << c;
         }

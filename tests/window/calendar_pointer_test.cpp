@@ -55,7 +55,8 @@ protected:
 
     std::optional<engine::Vec2> centre_of(const std::string& name) {
         for (const window::UiNode& node : drawn())
-            if (node.object->name() == name) return engine::Vec2(node.box.left + node.box.width() / 2, node.box.top + node.box.height() / 2);
+            if (node.object->name() == name)
+                return engine::Vec2(node.box.left + node.box.width() / 2, node.box.top + node.box.height() / 2);
         return std::nullopt;
     }
     bool on_screen(const std::string& name) { return centre_of(name).has_value(); }

@@ -31,15 +31,20 @@ TEST_P(CameraSight, ShowsAPointWhereThePlayerWouldSeeIt) {
     const Vec3 ndc = to_screen(vp, world);
     EXPECT_GT(ndc.z, -1);
     EXPECT_LT(ndc.z, 1);
-    if (s.x_sign == 0) EXPECT_NEAR(ndc.x, 0, 1e-4);
-    else EXPECT_GT(ndc.x * s.x_sign, 0.05f);
-    if (s.y_sign == 0) EXPECT_NEAR(ndc.y, 0, 1e-4);
-    else EXPECT_GT(ndc.y * s.y_sign, 0.05f);
+    if (s.x_sign == 0)
+        EXPECT_NEAR(ndc.x, 0, 1e-4);
+    else
+        EXPECT_GT(ndc.x * s.x_sign, 0.05f);
+    if (s.y_sign == 0)
+        EXPECT_NEAR(ndc.y, 0, 1e-4);
+    else
+        EXPECT_GT(ndc.y * s.y_sign, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, CameraSight,
                          ::testing::Values(Sight{"ahead", {0, 0, 0}, {0, 0, 10}, 0, 0}, Sight{"right", {0, 0, 0}, {2, 0, 10}, 1, 0},
-                                           Sight{"above", {0, 0, 0}, {0, 2, 10}, 0, 1}, Sight{"turned_ahead", {20, 135, 0}, {0, 0, 10}, 0, 0},
+                                           Sight{"above", {0, 0, 0}, {0, 2, 10}, 0, 1},
+                                           Sight{"turned_ahead", {20, 135, 0}, {0, 0, 10}, 0, 0},
                                            Sight{"turned_left", {-10, 60, 0}, {-3, 0, 10}, -1, 0},
                                            Sight{"turned_below", {30, -45, 0}, {0, -1, 5}, 0, -1}),
                          [](const auto& info) { return std::string(info.param.name); });

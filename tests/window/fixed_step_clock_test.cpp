@@ -25,13 +25,13 @@ TEST_P(StepsPerFrame, SpendRealTimeInWholeSteps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Displays, StepsPerFrame,
-    ::testing::Values(Frames{"sixty_hertz", {step, step, step}, {1, 1, 1}}, Frames{"thirty_hertz", {2 * step, 2 * step}, {2, 2}},
-                      Frames{"one_twenty_hertz", {step / 2, step / 2, step / 2, step / 2}, {0, 1, 0, 1}},
-                      Frames{"stall_is_not_made_up_later", {1.0, step, step}, {4, 1, 1}},
-                      Frames{"clock_going_backwards", {-1.0, step}, {0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Displays, StepsPerFrame,
+                         ::testing::Values(Frames{"sixty_hertz", {step, step, step}, {1, 1, 1}},
+                                           Frames{"thirty_hertz", {2 * step, 2 * step}, {2, 2}},
+                                           Frames{"one_twenty_hertz", {step / 2, step / 2, step / 2, step / 2}, {0, 1, 0, 1}},
+                                           Frames{"stall_is_not_made_up_later", {1.0, step, step}, {4, 1, 1}},
+                                           Frames{"clock_going_backwards", {-1.0, step}, {0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FixedStepClock, TheBlendIsHowFarTheNextStepHasCome) {
     window::FixedStepClock clock;

@@ -65,7 +65,8 @@ TEST_P(MouseLook, TurnsPixelsIntoTheKitsMouseAxes) {
 
 INSTANTIATE_TEST_SUITE_P(Travels, MouseLook,
                          ::testing::Values(Travel{"right", 10, 0, 1, false, 1.0f, 0}, Travel{"down_looks_down", 0, 20, 1, false, 0, -2.0f},
-                                           Travel{"inverted", 0, 20, 1, true, 0, 2.0f}, Travel{"sensitive", -10, -10, 2.5f, false, -2.5f, 2.5f}),
+                                           Travel{"inverted", 0, 20, 1, true, 0, 2.0f},
+                                           Travel{"sensitive", -10, -10, 2.5f, false, -2.5f, 2.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputMappingTest, MouseTravelOutsideAMissionIsDroppedNotSavedForLater) {

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Meshes, EveryMesh, ::testing::Range<std::size_t>(0, win
 // How many triangles share each edge, the corners matched by position.
 std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> edge_uses(const window::MeshData& mesh) {
     auto key = [](const engine::Vec3& p) {
-        return std::tuple{static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)), static_cast<int>(std::lround(p.z * 1e4f))};
+        return std::tuple{static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
+                          static_cast<int>(std::lround(p.z * 1e4f))};
     };
     std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> uses;
     for (std::size_t i = 0; i < mesh.vertices.size(); i += 3)

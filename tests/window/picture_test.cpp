@@ -56,8 +56,8 @@ public:
         std::map<std::uint32_t, std::size_t> counts;
         std::size_t most = 0;
         for (std::size_t i = 0; i < texture_.pixels.size(); i += 4) {
-            const auto key = static_cast<std::uint32_t>(texture_.pixels[i]) << 16 | static_cast<std::uint32_t>(texture_.pixels[i + 1]) << 8 |
-                             texture_.pixels[i + 2];
+            const auto key = static_cast<std::uint32_t>(texture_.pixels[i]) << 16 |
+                             static_cast<std::uint32_t>(texture_.pixels[i + 1]) << 8 | texture_.pixels[i + 2];
             most = std::max(most, ++counts[key]);
         }
         return static_cast<double>(most) / static_cast<double>(width() * height());
@@ -209,8 +209,12 @@ const ScriptedRun& scripted_run(const std::string& xvfb, Context context) {
     VirtualDisplay display(xvfb);
     display.use_for_children();
     // The ads' interstitials come and go on their own clock; this test looks at the game's own screens.
-    std::vector<std::string> arguments{"window", "--width", "1280", "--height", "720", "--remote", "showAds=false", "--verbose",
-                                       "--data-dir", (folder / "data").string(), "--script", (folder / "script.txt").string()};
+    std::vector<std::string> arguments{"window",        "--width",
+                                       "1280",          "--height",
+                                       "720",           "--remote",
+                                       "showAds=false", "--verbose",
+                                       "--data-dir",    (folder / "data").string(),
+                                       "--script",      (folder / "script.txt").string()};
     if (context == Context::es) arguments.push_back("--gles");
     const auto result = test::run_runner(arguments);
     ScriptedRun& run = runs[context];
@@ -267,9 +271,10 @@ TEST_P(PictureTest, FromTheMainMenuIntoLevelOneTheScreensShowWhatAPlayerMustSee)
     const Box aim = boxes.at("crosshair");
     EXPECT_NEAR((aim.left + aim.right) / 2.0, hud.width() / 2.0, 2) << "the crosshair is not in the middle";
     const int middle = (aim.left + aim.right) / 2;
-    for (const auto& [part, box] : {std::pair{"centre dot", Box{middle - 1, (aim.top + aim.bottom) / 2 - 1, middle + 2, (aim.top + aim.bottom) / 2 + 2}},
-                                    {"top stroke", Box{middle - 1, aim.top + 3, middle + 2, aim.top + 9}},
-                                    {"bottom stroke", Box{middle - 1, aim.bottom - 9, middle + 2, aim.bottom - 3}}}) {
+    for (const auto& [part, box] :
+         {std::pair{"centre dot", Box{middle - 1, (aim.top + aim.bottom) / 2 - 1, middle + 2, (aim.top + aim.bottom) / 2 + 2}},
+          {"top stroke", Box{middle - 1, aim.top + 3, middle + 2, aim.top + 9}},
+          {"bottom stroke", Box{middle - 1, aim.bottom - 9, middle + 2, aim.bottom - 3}}}) {
         const engine::Vec3 drawn = hud.mean(box);
         EXPECT_GT(std::min({drawn.x, drawn.y, drawn.z}), 225) << "the crosshair's " << part << " is not drawn white";
     }

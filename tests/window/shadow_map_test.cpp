@@ -51,7 +51,8 @@ TEST(ShadowFit, KeepsItsSizeAsThePlayerTurnsAndMovesInWholeTexels) {
     };
     const engine::Vec2 first = texel_phase(ahead);
     for (const float step : {0.013f, 0.21f, 1.7f}) {
-        const engine::Vec2 later = texel_phase(window::fit_shadow(looking(0, Vec3(2 + step, 0.6f, 10 + step * 0.5f)), view, sun, distance, size));
+        const engine::Vec2 later =
+            texel_phase(window::fit_shadow(looking(0, Vec3(2 + step, 0.6f, 10 + step * 0.5f)), view, sun, distance, size));
         for (int axis = 0; axis < 2; ++axis) {
             const float d = std::abs(later[axis] - first[axis]);
             EXPECT_LT(std::min(d, 1 - d), 0.02f) << "walked " << step << " m";

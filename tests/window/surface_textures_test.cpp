@@ -11,9 +11,9 @@ namespace {
 
 using window::MeshId;
 using window::Surface;
-using window::SurfaceImages;
 using window::surface_texture_size;
 using window::surface_variants;
+using window::SurfaceImages;
 
 const SurfaceImages& made() {
     static const SurfaceImages images = window::generate_surfaces(1);
@@ -48,7 +48,8 @@ TEST(SurfaceTextures, EveryLevelDownToOneTexelIsTheMeanOfTheOneAbove) {
                 int sum = 0;
                 for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
                     sum += texel(levels[i - 1].texels, above, layer, x, y)[channel];
-                EXPECT_NEAR(texel(levels[i].texels, levels[i].size, layer, 0, 0)[channel], sum / 4.0, 1.0) << "layer " << layer << " level " << i;
+                EXPECT_NEAR(texel(levels[i].texels, levels[i].size, layer, 0, 0)[channel], sum / 4.0, 1.0)
+                    << "layer " << layer << " level " << i;
             }
         }
 }
@@ -75,7 +76,9 @@ TEST(SurfaceTextures, EveryLayerWrapsWithoutASeam) {
     const int n = surface_texture_size;
     for (const bool down : {false, true})
         for (int layer = 0; layer < window::surface_layers; ++layer) {
-            auto green = [&](int along, int at) { return down ? texel(top.texels, n, layer, along, at)[0] : texel(top.texels, n, layer, at, along)[0]; };
+            auto green = [&](int along, int at) {
+                return down ? texel(top.texels, n, layer, along, at)[0] : texel(top.texels, n, layer, at, along)[0];
+            };
             double across = 0, inside = 0;
             for (int i = 0; i < n; ++i) {
                 across += std::abs(green(i, n - 1) - green(i, 0));

@@ -21,7 +21,9 @@ using test::number;
 using test::Report;
 using test::reports_of;
 
-double walked(const Report& from, const Report& to) { return std::hypot(number(to, "x") - number(from, "x"), number(to, "z") - number(from, "z")); }
+double walked(const Report& from, const Report& to) {
+    return std::hypot(number(to, "x") - number(from, "x"), number(to, "z") - number(from, "z"));
+}
 
 TEST(Touch, AMissionIsPlayedByFingersAlone) {
     const std::optional<std::string> xvfb = test::VirtualDisplay::program();
@@ -52,7 +54,7 @@ TEST(Touch, AMissionIsPlayedByFingersAlone) {
     // Under a second after the thumbs went down: the player walked, turned and fired.
     EXPECT_GT(walked(in_play, thumbs_down), 0.5) << "the joystick's thumb did not move the player\n" << result.out;
     EXPECT_GT(std::abs(number(thumbs_down, "yaw") - number(in_play, "yaw")), 5) << "the right thumb's drag did not look around\n"
-                                                                                 << result.out;
+                                                                                << result.out;
     EXPECT_LT(number(thumbs_down, "magazine"), number(in_play, "magazine")) << "FIRE held by a third finger fired no shot\n" << result.out;
 
     // Lifted, the thumbs drive nothing: the player stands, and one tap on FIRE is one shot.

@@ -88,9 +88,7 @@ window::ButtonState state_of(const engine::Object& object) {
     return engine::pressable(object) ? window::ButtonState::normal : window::ButtonState::disabled;
 }
 
-bool reachable_control(const window::UiNode& node) {
-    return !node.veiled && !node.backdrop && engine::pressable(*node.object);
-}
+bool reachable_control(const window::UiNode& node) { return !node.veiled && !node.backdrop && engine::pressable(*node.object); }
 
 class ScreenRules : public ::testing::Test {
 protected:
@@ -155,8 +153,8 @@ protected:
             if (!reachable_control(node) && !shown_text) continue;
             const engine::LayoutBox& b = node.box;
             if (b.left < safe.left - 0.5f || b.top < safe.top - 0.5f || b.right > safe.right + 0.5f || b.bottom > safe.bottom + 0.5f)
-                ADD_FAILURE() << node.object->path() << " reaches out of the safe area: " << b.left << "," << b.top << " to " << b.right << ","
-                              << b.bottom;
+                ADD_FAILURE() << node.object->path() << " reaches out of the safe area: " << b.left << "," << b.top << " to " << b.right
+                              << "," << b.bottom;
         }
         controls_reachable(nodes);
         texts_readable(nodes);
@@ -173,7 +171,8 @@ protected:
         engine::screen_insets(*app_) = {};
         const engine::LayoutBox box = window::banner_box(banner, engine::screen_box(size.width, size.height));
         for (const window::UiNode& node : nodes)
-            if (reachable_control(node) && overlaps(node.box, box)) ADD_FAILURE() << node.object->path() << " lies under a " << band.name << " banner";
+            if (reachable_control(node) && overlaps(node.box, box))
+                ADD_FAILURE() << node.object->path() << " lies under a " << band.name << " banner";
     }
 
     // Pressed at its middle, every control on screen answers, not a panel drawn over a part of
@@ -183,7 +182,8 @@ protected:
             const engine::LayoutBox& b = nodes[index].box;
             for (std::size_t i = index + 1; i < nodes.size(); ++i) {
                 const engine::LayoutBox& c = nodes[i].box;
-                if (nodes[i].blocks_pointer && c.left <= b.left && c.top <= b.top && c.right >= b.right && c.bottom >= b.bottom) return true;
+                if (nodes[i].blocks_pointer && c.left <= b.left && c.top <= b.top && c.right >= b.right && c.bottom >= b.bottom)
+                    return true;
             }
             return false;
         };
@@ -246,8 +246,8 @@ protected:
             if (node.veiled || node.backdrop) continue;
             // The text of a control that cannot be used now is greyed, yet still has to read (a
             // locked level's number, a day of the calendar still to come).
-            const bool greyed = (node.button_object && !engine::pressable(*node.button_object)) ||
-                                state_of(*node.object) == window::ButtonState::disabled;
+            const bool greyed =
+                (node.button_object && !engine::pressable(*node.button_object)) || state_of(*node.object) == window::ButtonState::disabled;
             const engine::Object& object = *node.object;
             if (const auto* text = object.get<engine::Text>(); text && text->enabled() && !text->text.empty()) {
                 const float size = static_cast<float>(text->font_size) * node.box.units.y;
@@ -265,7 +265,8 @@ protected:
                 const auto colour = window::caption_colour(paint);
                 const window::SpriteLook& look = window::sprite_look(image->sprite);
                 if (!colour || look.shape != window::LookShape::button || look.caption.empty()) continue;
-                const std::string words = look.symbol.empty() ? std::string(look.caption) : std::string(look.symbol) + " " + std::string(look.caption);
+                const std::string words =
+                    look.symbol.empty() ? std::string(look.caption) : std::string(look.symbol) + " " + std::string(look.caption);
                 const engine::LayoutBox& b = node.box;
                 const engine::LayoutBox inside{b.left + b.width() * 0.07f, b.top + b.height() * 0.12f, b.right - b.width() * 0.07f,
                                                b.bottom - b.height() * 0.12f, b.units};

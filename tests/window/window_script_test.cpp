@@ -60,9 +60,9 @@ TEST(WindowScript, ReadsTheOverlaysKeyAsTheWindowsOwn) {
 }
 
 TEST(WindowScript, ReadsFingersByNumber) {
-    const auto actions = window::parse_window_script(
-        "at 1 finger-down 2 900 300\nat 1 finger-down-on 1 joystick\nat 2 finger-move 2 -40 10\nat 3 finger-up 1\nat 4 finger-tap-on pause_btn\n",
-        "test");
+    const auto actions = window::parse_window_script("at 1 finger-down 2 900 300\nat 1 finger-down-on 1 joystick\nat 2 finger-move 2 -40 "
+                                                     "10\nat 3 finger-up 1\nat 4 finger-tap-on pause_btn\n",
+                                                     "test");
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[0].kind, Kind::finger_down);
     EXPECT_EQ(actions[0].finger, 2);
@@ -113,14 +113,16 @@ TEST_P(BrokenScript, IsRefusedWithTheLineAndTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, BrokenScript,
-                         ::testing::Values(Broken{"press PlayBtn", "shots.txt line 1"}, Broken{"at 1 press PlayBtn\nat x press a", "line 2"},
-                                           Broken{"at -1 quit", "0 or more"}, Broken{"at 1 jump", "unknown action \"jump\""},
-                                           Broken{"at 1 key F13", "no key named \"F13\""}, Broken{"at 1 key-down f3", "no key named \"f3\""}, Broken{"at 1 click 10", "X Y"},
+                         ::testing::Values(Broken{"press PlayBtn", "shots.txt line 1"},
+                                           Broken{"at 1 press PlayBtn\nat x press a", "line 2"}, Broken{"at -1 quit", "0 or more"},
+                                           Broken{"at 1 jump", "unknown action \"jump\""}, Broken{"at 1 key F13", "no key named \"F13\""},
+                                           Broken{"at 1 key-down f3", "no key named \"f3\""}, Broken{"at 1 click 10", "X Y"},
                                            Broken{"at 1 click 10 ten", "\"ten\" is not a number"}, Broken{"at 1 quit now", "nothing more"},
                                            Broken{"at 1 screenshot", "PNG"}, Broken{"at 1 screenshot a.png 640", "a width and height"},
-                                           Broken{"at 1 screenshot a.png 0 360", "1 to 8192"}, Broken{"at 1 press", "the name of an object"},
-                                           Broken{"at inf quit", "not a number of seconds"}, Broken{"at 1 tap 10", "X Y"},
-                                           Broken{"at 1 tap-on", "the name of an object"}, Broken{"at 1 report now", "nothing more"},
+                                           Broken{"at 1 screenshot a.png 0 360", "1 to 8192"},
+                                           Broken{"at 1 press", "the name of an object"}, Broken{"at inf quit", "not a number of seconds"},
+                                           Broken{"at 1 tap 10", "X Y"}, Broken{"at 1 tap-on", "the name of an object"},
+                                           Broken{"at 1 report now", "nothing more"},
                                            Broken{"at 1 finger-down 1 10", "a finger number and X Y"},
                                            Broken{"at 1 finger-down 12 10 10", "0 to 9"}, Broken{"at 1 finger-up 1.5", "0 to 9"},
                                            Broken{"at 1 finger-down-on 1", "a finger number and the name"},

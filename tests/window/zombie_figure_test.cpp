@@ -25,10 +25,10 @@ class LimbNames : public ::testing::TestWithParam<Named> {};
 TEST_P(LimbNames, AreReadFromTheRagdollPartNames) { EXPECT_EQ(window::limb_of(GetParam().name), GetParam().limb); }
 
 INSTANTIATE_TEST_SUITE_P(Parts, LimbNames,
-                         ::testing::Values(Named{"LeftArm", Limb::left_arm}, Named{"RightArm", Limb::right_arm}, Named{"LeftLeg", Limb::left_leg},
-                                           Named{"RightLeg", Limb::right_leg}, Named{"left_leg_lower", Limb::left_leg}, Named{"Hips", Limb::none},
-                                           Named{"Head", Limb::none}, Named{"Chest", Limb::none}, Named{"Legs", Limb::none},
-                                           Named{"LeftRightArm", Limb::none}));
+                         ::testing::Values(Named{"LeftArm", Limb::left_arm}, Named{"RightArm", Limb::right_arm},
+                                           Named{"LeftLeg", Limb::left_leg}, Named{"RightLeg", Limb::right_leg},
+                                           Named{"left_leg_lower", Limb::left_leg}, Named{"Hips", Limb::none}, Named{"Head", Limb::none},
+                                           Named{"Chest", Limb::none}, Named{"Legs", Limb::none}, Named{"LeftRightArm", Limb::none}));
 
 TEST(ZombieWalk, LegsSwingAgainstEachOtherAndEachArmAgainstItsLeg) {
     const float phase = 1.1f;
@@ -112,7 +112,8 @@ TEST(ZombieFigure, TheStandingFigureHasAHeadOnTopAndLegsBelowTheHips) {
     for (const auto& part : window::standing_figure()) {
         if (part.name == "Head") head = part.center.y;
         if (part.name == "Hips") hips = part.center.y;
-        if (window::limb_of(part.name) == Limb::left_leg || window::limb_of(part.name) == Limb::right_leg) legs = std::min(legs, part.center.y);
+        if (window::limb_of(part.name) == Limb::left_leg || window::limb_of(part.name) == Limb::right_leg)
+            legs = std::min(legs, part.center.y);
     }
     EXPECT_GT(head, hips);
     EXPECT_LT(legs, hips);
@@ -140,8 +141,11 @@ TEST(ZombieFigure, LimbsAreSkinUnderTornClothesAndTheHeadIsBareSkin) {
         const char* part;
         std::vector<Paint> paints;
     } cases[] = {
-        {"LeftArm", {Paint::skin, Paint::shirt}}, {"RightLeg", {Paint::skin, Paint::trousers}}, {"Head", {Paint::skin}},
-        {"Chest", {Paint::shirt}},                {"Hips", {Paint::trousers}},
+        {"LeftArm", {Paint::skin, Paint::shirt}},
+        {"RightLeg", {Paint::skin, Paint::trousers}},
+        {"Head", {Paint::skin}},
+        {"Chest", {Paint::shirt}},
+        {"Hips", {Paint::trousers}},
     };
     for (const auto& c : cases) {
         std::vector<Paint> paints;

@@ -92,7 +92,8 @@ void Mixer::render(float* out, int frames) {
         finish(voices_[i]);
         voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i] * master_volume_, -1.0f, 1.0f);
+    for (int i = 0; i < frames * channels; ++i)
+        out[i] = std::clamp(out[i] * master_volume_, -1.0f, 1.0f);
 }
 
 bool Mixer::mix(Voice& voice, float* out, int frames) const {

@@ -128,7 +128,8 @@ Clip music_mission() {
         const double start = c * bar;
         const double root = chords[c][0];
         add_pad(clip, start, bar, {{root, 0.55f}, {root + 7, 0.25f}});
-        for (int beat = 0; beat < beats; ++beat) add_pulse(clip, start + beat * bar / beats, 0.9f);
+        for (int beat = 0; beat < beats; ++beat)
+            add_pulse(clip, start + beat * bar / beats, 0.9f);
         for (int step = 0; step < steps; ++step) {
             const double midi = chords[c][pattern[step % pattern.size()]] + 12.0;
             add_pluck(clip, {start + step * bar / steps, 0.05, midi, step % 4 == 0 ? 0.4f : 0.25f, step % 2 ? 0.4f : -0.4f});

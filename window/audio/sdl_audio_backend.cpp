@@ -102,7 +102,8 @@ void SdlAudioBackend::poll(engine::Audio& audio) {
     std::vector<const void*> ended = mixer_.take_finished();
     ended.insert(ended.end(), ended_at_once_.begin(), ended_at_once_.end());
     ended_at_once_.clear();
-    for (const void* source : ended) audio.voice_finished(source);
+    for (const void* source : ended)
+        audio.voice_finished(source);
 }
 
 void SdlAudioBackend::warn_once(std::string_view clip) {

@@ -64,7 +64,8 @@ std::shared_ptr<const Clip> SoundBank::get(std::string_view name) {
 }
 
 void SoundBank::build_all() {
-    for (std::size_t i = 0; i < table.size(); ++i) made(slots_[i], table[i].make);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        made(slots_[i], table[i].make);
 }
 
 std::shared_ptr<const Clip> SoundBank::made(Slot& slot, Clip (*make)()) {

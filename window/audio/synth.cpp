@@ -15,7 +15,8 @@ constexpr int table_size = 4096;
 const std::array<float, table_size + 1>& sine_table() {
     static const auto table = [] {
         std::array<float, table_size + 1> t{};
-        for (int i = 0; i <= table_size; ++i) t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / table_size));
+        for (int i = 0; i <= table_size; ++i)
+            t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / table_size));
         return t;
     }();
     return table;
@@ -133,10 +134,12 @@ void finish(Clip& clip, float peak, bool fade_out) {
                 clip.samples[static_cast<std::size_t>(start + i) * clip.channels + c] *= 1.0f - static_cast<float>(i + 1) / fade;
     }
     float loudest = 0;
-    for (float s : clip.samples) loudest = std::max(loudest, std::abs(s));
+    for (float s : clip.samples)
+        loudest = std::max(loudest, std::abs(s));
     if (loudest <= 0) return;
     const float scale = peak / loudest;
-    for (float& s : clip.samples) s *= scale;
+    for (float& s : clip.samples)
+        s *= scale;
 }
 
 double note(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }

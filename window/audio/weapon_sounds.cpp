@@ -14,10 +14,10 @@ using namespace synth;
 
 struct ShotShape {
     double seconds;
-    double crack_tau;   // the supersonic snap
-    double body_tau;    // the muzzle blast
-    float cutoff;       // brightness of the blast
-    double thump_hz;    // the low punch felt more than heard
+    double crack_tau; // the supersonic snap
+    double body_tau;  // the muzzle blast
+    float cutoff;     // brightness of the blast
+    double thump_hz;  // the low punch felt more than heard
     double thump_tau;
     std::uint32_t seed;
 };
@@ -55,7 +55,8 @@ Clip crossbow_shot() {
     Noise noise(16);
     const int period = effect_rate / 196;
     std::vector<float> string(static_cast<std::size_t>(period));
-    for (float& s : string) s = noise.next();
+    for (float& s : string)
+        s = noise.next();
     OnePole air(1800, effect_rate);
     for (int i = 0; i < clip.frames(); ++i) {
         const double t = static_cast<double>(i) / effect_rate;

@@ -25,7 +25,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<const void*>()(k.who) ^ (static_cast<std::size_t>(k.part) * 0x9E3779B9u); }
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.who) ^ (static_cast<std::size_t>(k.part) * 0x9E3779B9u);
+        }
     };
 
     DrawList previous_;

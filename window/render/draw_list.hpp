@@ -46,7 +46,7 @@ struct DrawList {
     std::vector<MeshInstance> first_person;
     std::vector<MuzzleFlash> flashes;
     std::vector<Emitter> emitters;
-    std::vector<Decal> decals; // the marks on the level, oldest first
+    std::vector<Decal> decals;       // the marks on the level, oldest first
     std::optional<MeshInstance> sky; // drawn behind everything, in the light's colours of the sky
     Lighting lighting;
     float fade = 0; // the black layer over everything

@@ -12,13 +12,35 @@ namespace {
 using engine::Vec3;
 
 constexpr std::array<MeshInfo, mesh_count> infos{{
-    {"ground", true},  {"sky", false},        {"wall", true},     {"building", true}, {"crate", true},
-    {"barrel", true},  {"drum", true},        {"bomb", false},    {"exit_marker", true}, {"hostage", false},
-    {"pistol", false}, {"rifle", false},      {"smg", false},     {"shotgun", false}, {"sniper", false},
-    {"crossbow", false}, {"machete", false},  {"bolt", true},     {"body_box", true}, {"body_sphere", true},
-    {"zombie_hips", true}, {"zombie_torso", true}, {"zombie_head", true}, {"zombie_arm", true}, {"zombie_sleeve", true},
-    {"zombie_leg", true}, {"zombie_trousers", true},
-    {"zombie_head_far", true}, {"zombie_part_far", true},
+    {"ground", true},
+    {"sky", false},
+    {"wall", true},
+    {"building", true},
+    {"crate", true},
+    {"barrel", true},
+    {"drum", true},
+    {"bomb", false},
+    {"exit_marker", true},
+    {"hostage", false},
+    {"pistol", false},
+    {"rifle", false},
+    {"smg", false},
+    {"shotgun", false},
+    {"sniper", false},
+    {"crossbow", false},
+    {"machete", false},
+    {"bolt", true},
+    {"body_box", true},
+    {"body_sphere", true},
+    {"zombie_hips", true},
+    {"zombie_torso", true},
+    {"zombie_head", true},
+    {"zombie_arm", true},
+    {"zombie_sleeve", true},
+    {"zombie_leg", true},
+    {"zombie_trousers", true},
+    {"zombie_head_far", true},
+    {"zombie_part_far", true},
 }};
 
 void ground(MeshBuilder& b) {
@@ -203,26 +225,66 @@ MeshData build_mesh(MeshId id) {
     MeshData mesh;
     MeshBuilder b(mesh);
     switch (id) {
-    case MeshId::ground: ground(b); break;
-    case MeshId::sky: sky(b); break;
-    case MeshId::wall: wall(b); break;
-    case MeshId::building: building(b); break;
-    case MeshId::crate: crate(b); break;
-    case MeshId::barrel: barrel(b, 0.7f); break;
-    case MeshId::drum: drum(b); break;
-    case MeshId::bomb: bomb(b); break;
-    case MeshId::exit_marker: exit_marker(b); break;
-    case MeshId::hostage: hostage(b); break;
-    case MeshId::pistol: pistol(b); break;
-    case MeshId::rifle: rifle(b); break;
-    case MeshId::smg: smg(b); break;
-    case MeshId::shotgun: shotgun(b); break;
-    case MeshId::sniper: sniper(b); break;
-    case MeshId::crossbow: crossbow(b); break;
-    case MeshId::machete: machete(b); break;
-    case MeshId::bolt: bolt(b); break;
-    case MeshId::body_box: body_box(b); break;
-    case MeshId::body_sphere: body_sphere(b); break;
+    case MeshId::ground:
+        ground(b);
+        break;
+    case MeshId::sky:
+        sky(b);
+        break;
+    case MeshId::wall:
+        wall(b);
+        break;
+    case MeshId::building:
+        building(b);
+        break;
+    case MeshId::crate:
+        crate(b);
+        break;
+    case MeshId::barrel:
+        barrel(b, 0.7f);
+        break;
+    case MeshId::drum:
+        drum(b);
+        break;
+    case MeshId::bomb:
+        bomb(b);
+        break;
+    case MeshId::exit_marker:
+        exit_marker(b);
+        break;
+    case MeshId::hostage:
+        hostage(b);
+        break;
+    case MeshId::pistol:
+        pistol(b);
+        break;
+    case MeshId::rifle:
+        rifle(b);
+        break;
+    case MeshId::smg:
+        smg(b);
+        break;
+    case MeshId::shotgun:
+        shotgun(b);
+        break;
+    case MeshId::sniper:
+        sniper(b);
+        break;
+    case MeshId::crossbow:
+        crossbow(b);
+        break;
+    case MeshId::machete:
+        machete(b);
+        break;
+    case MeshId::bolt:
+        bolt(b);
+        break;
+    case MeshId::body_box:
+        body_box(b);
+        break;
+    case MeshId::body_sphere:
+        body_sphere(b);
+        break;
     case MeshId::zombie_hips:
     case MeshId::zombie_torso:
     case MeshId::zombie_head:
@@ -231,8 +293,10 @@ MeshData build_mesh(MeshId id) {
     case MeshId::zombie_leg:
     case MeshId::zombie_trousers:
     case MeshId::zombie_head_far:
-    case MeshId::zombie_part_far: return build_zombie_mesh(id);
-    case MeshId::count: break;
+    case MeshId::zombie_part_far:
+        return build_zombie_mesh(id);
+    case MeshId::count:
+        break;
     }
     return mesh;
 }

@@ -10,11 +10,35 @@
 namespace window {
 
 enum class MeshId : std::uint8_t {
-    ground, sky, wall, building, crate, barrel, drum, bomb, exit_marker, hostage,
-    pistol, rifle, smg, shotgun, sniper, crossbow, machete, bolt,
-    body_box, body_sphere, // stand-ins for a body part of no known kind
-    zombie_hips, zombie_torso, zombie_head, zombie_arm, zombie_sleeve, zombie_leg, zombie_trousers,
-    zombie_head_far, zombie_part_far, // zombies far off: a coarse head, and one rounded solid for every other part
+    ground,
+    sky,
+    wall,
+    building,
+    crate,
+    barrel,
+    drum,
+    bomb,
+    exit_marker,
+    hostage,
+    pistol,
+    rifle,
+    smg,
+    shotgun,
+    sniper,
+    crossbow,
+    machete,
+    bolt,
+    body_box,
+    body_sphere, // stand-ins for a body part of no known kind
+    zombie_hips,
+    zombie_torso,
+    zombie_head,
+    zombie_arm,
+    zombie_sleeve,
+    zombie_leg,
+    zombie_trousers,
+    zombie_head_far,
+    zombie_part_far, // zombies far off: a coarse head, and one rounded solid for every other part
     count
 };
 

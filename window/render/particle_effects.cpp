@@ -50,8 +50,10 @@ struct Spray {
 
 Spray spray_of(std::string_view effect) {
     if (effect == "blood") return {22, 0.7f, 1.2f, 3.2f, 0.8f, 0.05f, 0.11f, 1.0f, {0.55f, 0.02f, 0.02f, 1}, {0.3f, 0.0f, 0.0f, 0}, 1.3f};
-    if (effect == "sparks") return {16, 0.35f, 3.0f, 6.5f, 0.9f, 0.025f, 0.045f, 0.8f, {1.0f, 0.9f, 0.45f, 1}, {1.0f, 0.35f, 0.05f, 0}, 0.6f};
-    if (effect == "muzzle_flash") return {6, 0.06f, 1.0f, 2.0f, 0.3f, 0.08f, 0.14f, 0.0f, {1.0f, 0.85f, 0.4f, 1}, {1.0f, 0.5f, 0.1f, 0}, 1.5f};
+    if (effect == "sparks")
+        return {16, 0.35f, 3.0f, 6.5f, 0.9f, 0.025f, 0.045f, 0.8f, {1.0f, 0.9f, 0.45f, 1}, {1.0f, 0.35f, 0.05f, 0}, 0.6f};
+    if (effect == "muzzle_flash")
+        return {6, 0.06f, 1.0f, 2.0f, 0.3f, 0.08f, 0.14f, 0.0f, {1.0f, 0.85f, 0.4f, 1}, {1.0f, 0.5f, 0.1f, 0}, 1.5f};
     return {10, 0.8f, 0.3f, 0.8f, 1.0f, 0.15f, 0.3f, -0.1f, {0.6f, 0.6f, 0.6f, 0.6f}, {0.5f, 0.5f, 0.5f, 0}, 2.5f};
 }
 

@@ -47,14 +47,17 @@ struct Bounds {
 std::optional<Bounds> bounds_of(const engine::ColliderShape& shape) {
     using Kind = engine::ColliderShape::Kind;
     switch (shape.kind) {
-    case Kind::box: return Bounds{shape.center, shape.size, false};
-    case Kind::sphere: return Bounds{shape.center, Vec3(shape.radius * 2), true};
+    case Kind::box:
+        return Bounds{shape.center, shape.size, false};
+    case Kind::sphere:
+        return Bounds{shape.center, Vec3(shape.radius * 2), true};
     case Kind::capsule: {
         Vec3 size(shape.radius * 2);
         size[static_cast<int>(shape.axis)] = std::max(shape.height, shape.radius * 2);
         return Bounds{shape.center, size, false};
     }
-    case Kind::mesh: return std::nullopt;
+    case Kind::mesh:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -200,7 +203,8 @@ void SceneCollector::visit(Walk& walk, engine::Object& object, bool first_person
             const bool started = system->is_playing() || system->started_at() > 0;
             if (!started || age < 0) continue;
             if (held) {
-                if (system->effect == "muzzle_flash" && age < flash_seconds) add_flash(walk, object, 1 - static_cast<float>(age) / flash_seconds);
+                if (system->effect == "muzzle_flash" && age < flash_seconds)
+                    add_flash(walk, object, 1 - static_cast<float>(age) / flash_seconds);
                 continue;
             }
             if (age >= effect_lifetime(system->effect)) continue;
@@ -227,7 +231,8 @@ void SceneCollector::add_mesh(Walk& walk, engine::Object& object, const engine::
         return;
     }
     if (mesh_info(*id).fits_collider)
-        if (const std::optional<Bounds> bounds = collider_bounds(object)) model = glm::scale(glm::translate(model, bounds->center), bounds->size);
+        if (const std::optional<Bounds> bounds = collider_bounds(object))
+            model = glm::scale(glm::translate(model, bounds->center), bounds->size);
     if (first_person) {
         add_held(walk, object, *id, color_of(renderer));
         return;
@@ -283,8 +288,9 @@ void SceneCollector::add_flash(Walk& walk, engine::Object& muzzle, float strengt
     engine::Object* gun = muzzle.parent();
     while (gun && !gun->get<kit::WeaponBehavior>())
         gun = gun->parent();
-    const Mat4 relative = gun ? held_pose(walk, *gun) * glm::inverse(gun->transform().local_to_world()) * muzzle.transform().local_to_world()
-                              : walk.world_to_camera * muzzle.transform().local_to_world();
+    const Mat4 relative =
+        gun ? held_pose(walk, *gun) * glm::inverse(gun->transform().local_to_world()) * muzzle.transform().local_to_world()
+            : walk.world_to_camera * muzzle.transform().local_to_world();
     walk.out.flashes.push_back({relative, strength});
 }
 
@@ -362,7 +368,8 @@ std::uint32_t look_seed(const engine::Object& figure) {
     for (const engine::Transform* t = &figure.transform(); t->parent(); t = t->parent()) {
         const engine::Transform& parent = *t->parent();
         std::uint32_t index = 0;
-        while (index < parent.child_count() && &parent.child(index) != t) ++index;
+        while (index < parent.child_count() && &parent.child(index) != t)
+            ++index;
         seed = (seed ^ (index + 1)) * 0x9E3779B1u;
     }
     return seed;

@@ -4,9 +4,9 @@
 #include "window/gl.hpp"
 #include "window/render/camera_math.hpp"
 #include "window/render/decal_renderer.hpp"
-#include "window/shader_program.hpp"
 #include "window/render/shaders.hpp"
 #include "window/render/surface_library.hpp"
+#include "window/shader_program.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -44,11 +44,35 @@ const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*
 // Near, small things first and the big surfaces behind them last, so that the depth test
 // spares most of the shading of what ends up hidden.
 constexpr std::array<MeshId, mesh_count> draw_order{
-    MeshId::pistol, MeshId::rifle, MeshId::smg, MeshId::shotgun, MeshId::sniper, MeshId::crossbow, MeshId::machete,
-    MeshId::body_box, MeshId::body_sphere, MeshId::zombie_head, MeshId::zombie_torso, MeshId::zombie_hips, MeshId::zombie_sleeve,
-    MeshId::zombie_arm, MeshId::zombie_trousers, MeshId::zombie_leg, MeshId::zombie_head_far, MeshId::zombie_part_far,
-    MeshId::hostage, MeshId::bolt, MeshId::bomb, MeshId::crate, MeshId::barrel,
-    MeshId::drum, MeshId::exit_marker, MeshId::wall, MeshId::building, MeshId::ground, MeshId::sky,
+    MeshId::pistol,
+    MeshId::rifle,
+    MeshId::smg,
+    MeshId::shotgun,
+    MeshId::sniper,
+    MeshId::crossbow,
+    MeshId::machete,
+    MeshId::body_box,
+    MeshId::body_sphere,
+    MeshId::zombie_head,
+    MeshId::zombie_torso,
+    MeshId::zombie_hips,
+    MeshId::zombie_sleeve,
+    MeshId::zombie_arm,
+    MeshId::zombie_trousers,
+    MeshId::zombie_leg,
+    MeshId::zombie_head_far,
+    MeshId::zombie_part_far,
+    MeshId::hostage,
+    MeshId::bolt,
+    MeshId::bomb,
+    MeshId::crate,
+    MeshId::barrel,
+    MeshId::drum,
+    MeshId::exit_marker,
+    MeshId::wall,
+    MeshId::building,
+    MeshId::ground,
+    MeshId::sky,
 };
 
 bool see_through(const MeshInstance& instance) { return instance.color.a < 0.999f; }
@@ -180,7 +204,8 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     for (const MeshInstance& instance : list.world)
         (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
     // The ground only takes shadows: under everything, it would cost a whole map of depth for nothing.
-    std::copy_if(clear_ones.begin(), clear_ones.end(), std::back_inserter(casters), [](const MeshInstance& m) { return m.mesh != MeshId::ground; });
+    std::copy_if(clear_ones.begin(), clear_ones.end(), std::back_inserter(casters),
+                 [](const MeshInstance& m) { return m.mesh != MeshId::ground; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -238,7 +263,8 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     draw_particles(sprites_, held_projection, engine::vec3_right, engine::vec3_up, true);
 }
 
-std::optional<Mat4> SceneRenderer::draw_shadow_map(const DrawList& list, const Projection& projection, const std::vector<MeshInstance>& casters) {
+std::optional<Mat4> SceneRenderer::draw_shadow_map(const DrawList& list, const Projection& projection,
+                                                   const std::vector<MeshInstance>& casters) {
     const ShadowSetup setup = shadow_setup(shadow_quality_);
     if (setup.map_size == 0 || !list.camera) return std::nullopt;
     const auto begin = std::chrono::steady_clock::now();
@@ -293,7 +319,8 @@ const ShaderProgram& SceneRenderer::lit_program(unsigned features, int shadow_ta
     std::unique_ptr<ShaderProgram>& program = lit_[features % lit_feature_sets][std::clamp(shadow_taps, 0, max_shadow_taps)];
     if (program) return *program;
     const std::string defines = lit_defines(features, shadow_taps);
-    program = std::make_unique<ShaderProgram>("lit", (defines + shaders::lit_vertex).c_str(), (defines + with_look(shaders::lit_fragment)).c_str());
+    program = std::make_unique<ShaderProgram>("lit", (defines + shaders::lit_vertex).c_str(),
+                                              (defines + with_look(shaders::lit_fragment)).c_str());
     program->use();
     program->set("u_surfaces", surface_unit);
     program->set("u_shadow_map", shadow_unit);
@@ -334,7 +361,8 @@ void SceneRenderer::set_flash(const ShaderProgram& program, const DrawList& list
     program.set("u_flash_color", flash_light * brightest->strength);
 }
 
-void SceneRenderer::set_lights(const ShaderProgram& program, const Lighting& lighting, const Mat4& world_to_space, const Vec3& eye, bool fog) {
+void SceneRenderer::set_lights(const ShaderProgram& program, const Lighting& lighting, const Mat4& world_to_space, const Vec3& eye,
+                               bool fog) {
     const glm::mat3 turn(world_to_space);
     program.set("u_sun_direction", glm::normalize(turn * lighting.sun.direction));
     program.set("u_sun_color", lighting.sun.color);

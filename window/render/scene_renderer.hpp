@@ -62,7 +62,8 @@ private:
     void draw_particles(std::vector<ParticleSprite>& sprites, const engine::Mat4& view_projection, const engine::Vec3& right,
                         const engine::Vec3& up, bool additive);
     // Draws the sun's depth map for this view; the matrix from world to the map, or none when shadows are off.
-    std::optional<engine::Mat4> draw_shadow_map(const DrawList& list, const Projection& projection, const std::vector<MeshInstance>& casters);
+    std::optional<engine::Mat4> draw_shadow_map(const DrawList& list, const Projection& projection,
+                                                const std::vector<MeshInstance>& casters);
     void set_lights(const ShaderProgram& program, const Lighting& lighting, const engine::Mat4& world_to_space, const engine::Vec3& eye,
                     bool fog);
     void set_look(const ShaderProgram& program, const Lighting& lighting, const engine::Vec3& eye, bool fog);

@@ -17,9 +17,12 @@ constexpr float caster_reach = 120;
 
 ShadowSetup shadow_setup(ShadowQuality quality) {
     switch (quality) {
-    case ShadowQuality::off: return {0, 0, 0};
-    case ShadowQuality::low: return {1024, 1, 35};
-    case ShadowQuality::high: return {2048, 2, 50};
+    case ShadowQuality::off:
+        return {0, 0, 0};
+    case ShadowQuality::low:
+        return {1024, 1, 35};
+    case ShadowQuality::high:
+        return {2048, 2, 50};
     }
     return {};
 }
@@ -41,8 +44,8 @@ engine::Mat4 fit_shadow(const CameraPose& camera, const Projection& projection, 
     const float texel = 2 * radius / static_cast<float>(std::max(map_size, 1));
     middle.x = std::floor(middle.x / texel) * texel;
     middle.y = std::floor(middle.y / texel) * texel;
-    const engine::Mat4 box =
-        glm::ortho(middle.x - radius, middle.x + radius, middle.y - radius, middle.y + radius, -middle.z - radius - caster_reach, -middle.z + radius);
+    const engine::Mat4 box = glm::ortho(middle.x - radius, middle.x + radius, middle.y - radius, middle.y + radius,
+                                        -middle.z - radius - caster_reach, -middle.z + radius);
     return box * light_view;
 }
 

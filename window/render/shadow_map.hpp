@@ -9,9 +9,9 @@ namespace window {
 enum class ShadowQuality { off, low, high };
 
 struct ShadowSetup {
-    int map_size = 0;     // texels a side
-    int taps = 0;         // filtered samples a side (taps x taps per pixel)
-    float distance = 0;   // metres of view the map covers; shadows fade out before it
+    int map_size = 0;   // texels a side
+    int taps = 0;       // filtered samples a side (taps x taps per pixel)
+    float distance = 0; // metres of view the map covers; shadows fade out before it
 };
 ShadowSetup shadow_setup(ShadowQuality quality);
 

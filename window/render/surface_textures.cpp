@@ -32,7 +32,8 @@ float value_noise(float u, float v, int across, int down, std::uint32_t salt) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = smooth(x - static_cast<float>(x0)), fy = smooth(y - static_cast<float>(y0));
     auto at = [&](int i, int j) {
-        const auto wi = static_cast<std::uint32_t>(((i % across) + across) % across), wj = static_cast<std::uint32_t>(((j % down) + down) % down);
+        const auto wi = static_cast<std::uint32_t>(((i % across) + across) % across),
+                   wj = static_cast<std::uint32_t>(((j % down) + down) % down);
         return unit(hash(wi, wj, salt));
     };
     const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
@@ -53,8 +54,8 @@ float fbm(float u, float v, int cells, int octaves, std::uint32_t salt, int stre
 
 struct Texel {
     float height;
-    float shade;     // brightness, about 1
-    float mask = 0;  // from the surface's first colour (0) to its second (1): mortar, rust, a gap
+    float shade;    // brightness, about 1
+    float mask = 0; // from the surface's first colour (0) to its second (1): mortar, rust, a gap
 };
 
 struct Recipe {
@@ -143,13 +144,20 @@ Texel metal(const Recipe& r, float u, float v) {
 
 Texel texel_of(const Recipe& r, float u, float v) {
     switch (r.surface) {
-    case Surface::asphalt: return asphalt(r, u, v);
-    case Surface::pavement: return pavement(r, u, v);
-    case Surface::brick: return brick(r, u, v);
-    case Surface::concrete: return concrete(r, u, v);
-    case Surface::wood: return wood(r, u, v);
-    case Surface::metal: return metal(r, u, v);
-    case Surface::count: break;
+    case Surface::asphalt:
+        return asphalt(r, u, v);
+    case Surface::pavement:
+        return pavement(r, u, v);
+    case Surface::brick:
+        return brick(r, u, v);
+    case Surface::concrete:
+        return concrete(r, u, v);
+    case Surface::wood:
+        return wood(r, u, v);
+    case Surface::metal:
+        return metal(r, u, v);
+    case Surface::count:
+        break;
     }
     return {0.5f, 1.0f};
 }
@@ -251,18 +259,26 @@ SurfaceChoice surface_for(MeshId mesh, const engine::Vec4& color, const Vec3& po
     const float pick = colour_hash(color, position);
     const float second = pick * 7.0f - std::floor(pick * 7.0f);
     const int variant = std::min(static_cast<int>(second * surface_variants), surface_variants - 1);
-    auto choice = [&](Surface surface, float metres) { return SurfaceChoice{static_cast<int>(surface) * surface_variants + variant, metres}; };
+    auto choice = [&](Surface surface, float metres) {
+        return SurfaceChoice{static_cast<int>(surface) * surface_variants + variant, metres};
+    };
     switch (mesh) {
     // A grey ground is a street's asphalt, a lighter one paving.
-    case MeshId::ground: return color.r + color.g + color.b < 1.35f ? choice(Surface::asphalt, 6) : choice(Surface::pavement, 4);
-    case MeshId::wall: return choice(Surface::concrete, 4);
+    case MeshId::ground:
+        return color.r + color.g + color.b < 1.35f ? choice(Surface::asphalt, 6) : choice(Surface::pavement, 4);
+    case MeshId::wall:
+        return choice(Surface::concrete, 4);
     // Most houses of the street are brick; one in three is rendered concrete.
-    case MeshId::building: return pick < 2.0f / 3.0f ? choice(Surface::brick, 2.5f) : choice(Surface::concrete, 6);
-    case MeshId::crate: return choice(Surface::wood, 1);
+    case MeshId::building:
+        return pick < 2.0f / 3.0f ? choice(Surface::brick, 2.5f) : choice(Surface::concrete, 6);
+    case MeshId::crate:
+        return choice(Surface::wood, 1);
     case MeshId::barrel:
     case MeshId::drum:
-    case MeshId::bomb: return choice(Surface::metal, 1.5f);
-    default: return {};
+    case MeshId::bomb:
+        return choice(Surface::metal, 1.5f);
+    default:
+        return {};
     }
 }
 

@@ -45,10 +45,19 @@ constexpr engine::Vec3 y_axis{0, 1, 0};
 constexpr engine::Vec3 z_axis{0, 0, 1};
 
 constexpr std::array<engine::Vec3, 6> shirts{{
-    {0.5f, 0.17f, 0.15f}, {0.24f, 0.31f, 0.44f}, {0.62f, 0.58f, 0.5f}, {0.3f, 0.35f, 0.22f}, {0.46f, 0.38f, 0.28f}, {0.2f, 0.2f, 0.23f},
+    {0.5f, 0.17f, 0.15f},
+    {0.24f, 0.31f, 0.44f},
+    {0.62f, 0.58f, 0.5f},
+    {0.3f, 0.35f, 0.22f},
+    {0.46f, 0.38f, 0.28f},
+    {0.2f, 0.2f, 0.23f},
 }};
 constexpr std::array<engine::Vec3, 5> trouser_colours{{
-    {0.2f, 0.25f, 0.36f}, {0.3f, 0.25f, 0.19f}, {0.16f, 0.16f, 0.18f}, {0.38f, 0.35f, 0.28f}, {0.26f, 0.29f, 0.23f},
+    {0.2f, 0.25f, 0.36f},
+    {0.3f, 0.25f, 0.19f},
+    {0.16f, 0.16f, 0.18f},
+    {0.38f, 0.35f, 0.28f},
+    {0.26f, 0.29f, 0.23f},
 }};
 
 constexpr std::array<FigurePiece, 1> head_pieces{{{MeshId::zombie_head, Paint::skin}}};
@@ -115,11 +124,16 @@ float limb_swing_degrees(Limb limb, float phase, float amount) {
     const float a = std::clamp(amount, 0.0f, 1.0f);
     const float s = std::sin(phase);
     switch (limb) {
-    case Limb::left_leg: return max_leg_swing * a * s;
-    case Limb::right_leg: return -max_leg_swing * a * s;
-    case Limb::left_arm: return arm_reach - max_arm_swing * a * s;
-    case Limb::right_arm: return arm_reach + max_arm_swing * a * s;
-    case Limb::none: return 0;
+    case Limb::left_leg:
+        return max_leg_swing * a * s;
+    case Limb::right_leg:
+        return -max_leg_swing * a * s;
+    case Limb::left_arm:
+        return arm_reach - max_arm_swing * a * s;
+    case Limb::right_arm:
+        return arm_reach + max_arm_swing * a * s;
+    case Limb::none:
+        return 0;
     }
     return 0;
 }
@@ -165,7 +179,8 @@ engine::Mat4 walk_sway_matrix(std::string_view name, float phase, float amount) 
     m = m * turn_about(waist_height, -shoulder_roll * a * stride, z_axis) * turn_about(waist_height, shoulder_twist * a * stride, y_axis) *
         turn_about(waist_height, walking_hunch * a, x_axis);
     if (!contains(name, "Head")) return m;
-    return m * turn_about(neck_height, head_loll * a * std::sin(phase + 1.2f), z_axis) * turn_about(neck_height, head_nod * a * std::sin(2 * phase), x_axis);
+    return m * turn_about(neck_height, head_loll * a * std::sin(phase + 1.2f), z_axis) *
+           turn_about(neck_height, head_nod * a * std::sin(2 * phase), x_axis);
 }
 
 std::span<const BodyPart> standing_figure() { return standing; }
@@ -173,10 +188,13 @@ std::span<const BodyPart> standing_figure() { return standing; }
 std::span<const FigurePiece> pieces_of(std::string_view name, bool round, bool far) {
     switch (limb_of(name)) {
     case Limb::left_arm:
-    case Limb::right_arm: return far ? std::span<const FigurePiece>(far_skin_pieces) : arm_pieces;
+    case Limb::right_arm:
+        return far ? std::span<const FigurePiece>(far_skin_pieces) : arm_pieces;
     case Limb::left_leg:
-    case Limb::right_leg: return far ? std::span<const FigurePiece>(far_trouser_pieces) : leg_pieces;
-    case Limb::none: break;
+    case Limb::right_leg:
+        return far ? std::span<const FigurePiece>(far_trouser_pieces) : leg_pieces;
+    case Limb::none:
+        break;
     }
     if (contains(name, "Head")) return far ? std::span<const FigurePiece>(far_head_pieces) : head_pieces;
     if (contains(name, "Chest")) return far ? std::span<const FigurePiece>(far_shirt_pieces) : chest_pieces;
@@ -187,9 +205,12 @@ std::span<const FigurePiece> pieces_of(std::string_view name, bool round, bool f
 
 const engine::Vec4& FigureLook::operator[](Paint paint) const {
     switch (paint) {
-    case Paint::skin: return skin;
-    case Paint::shirt: return shirt;
-    case Paint::trousers: return trousers;
+    case Paint::skin:
+        return skin;
+    case Paint::shirt:
+        return shirt;
+    case Paint::trousers:
+        return trousers;
     }
     return skin;
 }

@@ -18,7 +18,7 @@ struct BodyPart {
     std::string_view name;
     engine::Vec3 center; // of the part, from the figure's feet
     engine::Vec3 size;
-    bool round;          // drawn as a ball (the head)
+    bool round; // drawn as a ball (the head)
 };
 
 // Which limb a body part is, by the name the ragdoll templates give it ("LeftArm", "RightLeg", ...).

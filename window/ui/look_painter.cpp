@@ -122,7 +122,8 @@ engine::Color body_colour(const ImagePaint& p, engine::Vec2 point) {
         if (!in_fill) return with_alpha(look.fill, own.a);
         return is_white(own) ? engine::Color{0.3f, 0.75f, 0.3f, own.a} : colour;
     }
-    default: return colour;
+    default:
+        return colour;
     }
 }
 

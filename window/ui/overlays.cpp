@@ -51,18 +51,32 @@ Box banner_box(const platform::ads::BannerOnScreen& banner, const Box& screen) {
     using platform::ads::AdPosition;
     const float u = screen.units.y;
     const float h = platform::ads::banner_height_units * u;
-    const float w = banner.size == platform::ads::BannerSize::smart ? screen.width()
-                                                                      : std::min(platform::ads::standard_banner_width_units * u, screen.width());
+    const float w = banner.size == platform::ads::BannerSize::smart
+                        ? screen.width()
+                        : std::min(platform::ads::standard_banner_width_units * u, screen.width());
     float left = screen.centre().x - w / 2;
     float top = screen.bottom - h;
     switch (banner.position) {
-    case AdPosition::Top: top = screen.top; break;
-    case AdPosition::Bottom: break;
-    case AdPosition::TopLeft: left = screen.left, top = screen.top; break;
-    case AdPosition::TopRight: left = screen.right - w, top = screen.top; break;
-    case AdPosition::BottomLeft: left = screen.left; break;
-    case AdPosition::BottomRight: left = screen.right - w; break;
-    case AdPosition::Center: top = screen.centre().y - h / 2; break;
+    case AdPosition::Top:
+        top = screen.top;
+        break;
+    case AdPosition::Bottom:
+        break;
+    case AdPosition::TopLeft:
+        left = screen.left, top = screen.top;
+        break;
+    case AdPosition::TopRight:
+        left = screen.right - w, top = screen.top;
+        break;
+    case AdPosition::BottomLeft:
+        left = screen.left;
+        break;
+    case AdPosition::BottomRight:
+        left = screen.right - w;
+        break;
+    case AdPosition::Center:
+        top = screen.centre().y - h / 2;
+        break;
     }
     return {left, top, left + w, top + h, screen.units};
 }

@@ -12,7 +12,7 @@ struct Toast;
 namespace platform::ads {
 struct AdOverlay;
 struct BannerOnScreen;
-}
+} // namespace platform::ads
 
 namespace window {
 

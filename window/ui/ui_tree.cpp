@@ -62,7 +62,8 @@ private:
     void visit(engine::Object& object, const engine::LayoutBox& parent, engine::Object* button_above, std::vector<UiNode>* out) {
         if (!object.active_in_hierarchy() || object.destroy_requested()) return;
         if (const auto* canvas = object.get<engine::Canvas>(); canvas && !canvas->enabled()) return;
-        if (const auto* modal = object.get<engine::Modal>(); modal && modal->enabled()) out = &object == top_modal_ ? &modal_nodes_ : nullptr;
+        if (const auto* modal = object.get<engine::Modal>(); modal && modal->enabled())
+            out = &object == top_modal_ ? &modal_nodes_ : nullptr;
         engine::LayoutBox box = engine::place_in(object, parent);
         if (const auto* animator = object.get<engine::Animator>()) {
             const float factor = animator_scale(*animator, seconds_);
