@@ -129,7 +129,7 @@ void main() {
 }
 )";
 
-// Follows fog_function, as particle_fragment does.
+// Follows fog_function and look, as particle_fragment does (SceneRenderer builds it with with_look).
 inline constexpr const char* lit_fragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
