@@ -72,11 +72,13 @@ void World::attach_all(std::vector<std::shared_ptr<Object>> roots) {
         if (!object->parent_) roots_.push_back(object);
         attached.push_back(object);
     }
+    ++tree_stamp_;
     for (Object* object : attached)
         if (object->active_in_hierarchy()) activate(*object);
 }
 
 void World::on_component_added(Component& component) {
+    ++tree_stamp_;
     component.sequence_ = next_sequence_++;
     if (component.object().active_in_hierarchy()) wake_and_enable(component);
 }
@@ -136,6 +138,7 @@ void World::on_active_changed(Object& object) {
 }
 
 void World::on_parent_changed(Object& object, Object* old_parent) {
+    ++tree_stamp_;
     if (!old_parent) std::erase(roots_, &object);
     if (!object.parent_) roots_.push_back(&object);
     on_active_changed(object);
@@ -343,6 +346,7 @@ void World::destroy_now(Object& object) {
     object.parent_ = nullptr;
     object.destroy_requested_ = true;
     object.attached_ = false;
+    ++tree_stamp_;
     // Swap-remove from the owning list; the object itself is freed after compaction.
     const std::size_t index = object.index_in_world_;
     if (index < objects_.size() && objects_[index].get() == &object) {

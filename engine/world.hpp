@@ -58,6 +58,9 @@ public:
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
     const std::vector<Object*>& roots() const { return roots_; }
     std::size_t object_count() const { return objects_.size(); }
+    // Renewed whenever an object joins or leaves the tree, changes parent or gains a component,
+    // so a search over the tree can be kept until the tree changes.
+    std::uint64_t tree_stamp() const { return tree_stamp_; }
 
     // Every component of `target` that has `operation` runs it; returns how many did.
     int send_message(Object& target, std::string_view operation, const Argument& argument = {});
@@ -105,6 +108,7 @@ private:
     std::vector<std::pair<double, ObjectRef>> delayed_destroy_;
     std::vector<std::shared_ptr<Object>> graveyard_; // freed once the lists are compacted
     std::uint64_t next_sequence_ = 1;
+    std::uint64_t tree_stamp_ = 0;
     bool lists_dirty_ = false;
     bool tearing_down_ = false; // unloading or clearing: colliders leave without events
 };

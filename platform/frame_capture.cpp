@@ -191,25 +191,11 @@ engine::Texture SoftwareUiFrame::capture(engine::Application& app) {
             std::copy(std::begin(background), std::end(background), pixel);
             pixel[3] = 255;
         }
-    std::vector<const engine::Object*> canvases;
-    auto collect = [&](auto& self, const engine::Object& object) -> void {
-        if (object.get<engine::Canvas>()) {
-            canvases.push_back(&object);
-            return;
-        }
-        for (const engine::Object* child : object.children())
-            self(self, *child);
-    };
-    for (const engine::Object* root : app.world().roots())
-        collect(collect, *root);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Object* a, const engine::Object* b) {
-        return a->get<engine::Canvas>()->sort_order < b->get<engine::Canvas>()->sort_order;
-    });
     Painter painter(frame);
     const engine::LayoutBox screen =
         engine::canvas_area(static_cast<float>(width_), static_cast<float>(height_), engine::layout_insets(app));
     Walk walk{painter, looks_, engine::top_modal(app.world())};
-    for (const engine::Object* canvas : canvases)
+    for (const engine::Object* canvas : engine::canvases(app.world()))
         walk.draw(*canvas, screen);
     walk.finish(engine::screen_box(static_cast<float>(width_), static_cast<float>(height_)));
     return frame;

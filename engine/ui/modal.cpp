@@ -5,23 +5,11 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/world.hpp"
 
-#include <algorithm>
-#include <vector>
-
 namespace engine {
 
 void Modal::describe(ClassBuilder<Modal>& c) { c.field("priority", &Modal::priority); }
 
 namespace {
-
-void find_canvases(Object& object, std::vector<Object*>& out) {
-    if (object.get<Canvas>()) {
-        out.push_back(&object);
-        return;
-    }
-    for (Object* child : object.children())
-        find_canvases(*child, out);
-}
 
 // Walks in draw order (canvases by sort order, each object before its children) and keeps
 // the last modal of the highest priority.
@@ -38,13 +26,8 @@ void visit(Object& object, Object*& best) {
 } // namespace
 
 Object* top_modal(const World& world) {
-    std::vector<Object*> canvases;
-    for (Object* root : world.roots())
-        find_canvases(*root, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Object* a, const Object* b) { return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order; });
     Object* best = nullptr;
-    for (Object* canvas : canvases)
+    for (Object* canvas : canvases(world))
         visit(*canvas, best);
     return best;
 }

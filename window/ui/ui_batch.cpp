@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace window {
 
@@ -33,8 +34,10 @@ void main() {
 }
 )";
 
-// Mode 0 is a plain shape, 1 an RGBA picture, 2 glyph coverage in the red channel. The shape
-// is a rounded box by its signed distance, with a one-pixel soft edge.
+// Three programs from one source: plain shapes, dials and textured quads (pictures in RGBA,
+// glyphs as coverage in the red channel). A software rasterizer runs both sides of a branch, so
+// a shape must not pay for a texture lookup and an arc tangent it does not use. A shape is a
+// rounded box by its signed distance, with a one-pixel soft edge.
 constexpr const char* fragment_source = R"(in vec2 v_uv;
 in vec4 v_colour;
 in vec2 v_local;
@@ -47,28 +50,31 @@ float rounded_box(vec2 p, vec2 half_size, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 void main() {
-    vec4 colour = v_colour;
-    if (v_mode.x > 1.5) {
-        colour.a *= texture(u_texture, v_uv).r;
-    } else if (v_mode.x > 0.5) {
-        colour *= texture(u_texture, v_uv);
-    }
+#ifdef TEXTURED
+    vec4 texel = texture(u_texture, v_uv);
+    frag_colour = v_colour * (v_mode.x > 1.5 ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+#else
     float d = rounded_box(v_local, v_shape.xy, v_shape.z);
     float inside = clamp(0.5 - d, 0.0, 1.0);
     if (v_shape.w > 0.0) inside *= clamp(0.5 + d + v_shape.w, 0.0, 1.0);
-    if (v_mode.y < 1.0) {
-        float turn = atan(v_local.x, -v_local.y) / 6.2831853;
-        if (turn < 0.0) turn += 1.0;
-        if (turn > v_mode.y) inside = 0.0;
-    }
-    frag_colour = vec4(colour.rgb, colour.a * inside);
+#ifdef DIAL
+    float turn = atan(v_local.x, -v_local.y) / 6.2831853;
+    if (turn < 0.0) turn += 1.0;
+    if (turn > v_mode.y) inside = 0.0;
+#endif
+    frag_colour = vec4(v_colour.rgb, v_colour.a * inside);
+#endif
 }
 )";
+
+std::string with_define(const char* define) { return std::string("#define ") + define + "\n" + fragment_source; }
 
 } // namespace
 
 UiBatch::UiBatch() {
-    program_ = std::make_unique<ShaderProgram>("UI", vertex_source, fragment_source);
+    programs_[shape] = std::make_unique<ShaderProgram>("UI", vertex_source, with_define("SHAPE").c_str());
+    programs_[dial_shape] = std::make_unique<ShaderProgram>("UI dial", vertex_source, with_define("DIAL").c_str());
+    programs_[textured] = std::make_unique<ShaderProgram>("UI picture", vertex_source, with_define("TEXTURED").c_str());
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -85,8 +91,8 @@ UiBatch::UiBatch() {
         glVertexAttribPointer(a.location, a.count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(a.offset));
     }
     glBindVertexArray(0);
-    program_->use();
-    program_->set("u_texture", 0);
+    programs_[textured]->use();
+    programs_[textured]->set("u_texture", 0);
     glUseProgram(0);
 }
 
@@ -98,23 +104,36 @@ UiBatch::~UiBatch() {
 void UiBatch::begin(int width, int height) {
     draw_calls_ = 0;
     vertices_.clear();
+    runs_.clear();
+    screen_ = engine::Vec2(static_cast<float>(width), static_cast<float>(height));
     glViewport(0, 0, width, height);
+}
+
+void UiBatch::end() {
+    if (vertices_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_->use();
-    program_->set("u_screen", engine::Vec2(static_cast<float>(width), static_cast<float>(height)));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    texture_ = 0;
+    const ShaderProgram* in_use = nullptr;
+    unsigned bound = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void UiBatch::end() {
-    flush();
+    for (const Run& run : runs_) {
+        const ShaderProgram* program = programs_[run.program].get();
+        if (program != in_use) {
+            program->use();
+            program->set("u_screen", screen_);
+            in_use = program;
+        }
+        if (run.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++draw_calls_;
+    }
     glBindVertexArray(0);
     glUseProgram(0);
 }
@@ -131,13 +150,11 @@ void UiBatch::dial(const engine::LayoutBox& b, engine::Color colour, float radiu
 }
 
 void UiBatch::picture(const engine::LayoutBox& b, engine::Color colour, unsigned texture, UvBox uv) {
-    use_texture(texture);
-    quad(b, colour, colour, uv, 0, 0, 1, 2);
+    quad(b, colour, colour, uv, 0, 0, 1, 2, texture);
 }
 
 void UiBatch::coverage(const engine::LayoutBox& b, engine::Color colour, unsigned texture, UvBox uv) {
-    use_texture(texture);
-    quad(b, colour, colour, uv, 0, 0, 2, 2);
+    quad(b, colour, colour, uv, 0, 0, 2, 2, texture);
 }
 
 void UiBatch::triangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color colour) {
@@ -148,10 +165,11 @@ void UiBatch::triangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::C
         return Vertex{p.x, p.y, 0, 0, colour.r, colour.g, colour.b, colour.a, 0, 0, whole, whole, 0, 0, 0, 2};
     };
     vertices_.insert(vertices_.end(), {corner(a), corner(b), corner(c)});
+    add_to_run(shape, 0, 3);
 }
 
 void UiBatch::quad(const engine::LayoutBox& b, engine::Color top, engine::Color bottom, UvBox uv, float radius, float outline, float mode,
-                   float fill) {
+                   float fill, unsigned texture) {
     if (b.right <= b.left || b.bottom <= b.top || (top.a <= 0 && bottom.a <= 0)) return;
     const float half_w = (b.right - b.left) / 2;
     const float half_h = (b.bottom - b.top) / 2;
@@ -181,21 +199,15 @@ void UiBatch::quad(const engine::LayoutBox& b, engine::Color top, engine::Color 
     const Vertex bottom_left = corner(b.left, b.bottom, uv.u0, uv.v1, bottom);
     const Vertex bottom_right = corner(b.right, b.bottom, uv.u1, uv.v1, bottom);
     vertices_.insert(vertices_.end(), {top_left, bottom_left, bottom_right, top_left, bottom_right, top_right});
+    add_to_run(mode > 0.5f ? textured : fill < 1 ? dial_shape : shape, texture, 6);
 }
 
-void UiBatch::use_texture(unsigned texture) {
-    if (texture == texture_) return;
-    flush();
-    texture_ = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-void UiBatch::flush() {
-    if (vertices_.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++draw_calls_;
-    vertices_.clear();
+void UiBatch::add_to_run(Program program, unsigned texture, std::size_t count) {
+    if (!runs_.empty() && runs_.back().program == program && runs_.back().texture == texture) {
+        runs_.back().count += count;
+        return;
+    }
+    runs_.push_back({program, texture, vertices_.size() - count, count});
 }
 
 } // namespace window

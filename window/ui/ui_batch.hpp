@@ -1,4 +1,5 @@
-// Batches UI quads (rounded boxes, rings, pictures, glyphs, dials) into few GL draw calls with one small shader.
+// Batches UI quads (rounded boxes, rings, pictures, glyphs, dials) into one vertex upload and
+// few GL draw calls, in the order they were asked for.
 #pragma once
 
 #include "engine/math.hpp"
@@ -23,8 +24,8 @@ public:
     UiBatch(const UiBatch&) = delete;
     UiBatch& operator=(const UiBatch&) = delete;
 
-    // Sets the GL state the UI draws with: blending on, depth test and culling off.
     void begin(int width, int height);
+    // Draws everything asked for since begin, blended, with depth test and culling off.
     void end();
 
     // A box with corners of `radius` pixels; with `outline` > 0 only a border that wide.
@@ -50,17 +51,24 @@ private:
         float half_w, half_h, radius, outline;
         float mode, fill;
     };
+    enum Program { shape, dial_shape, textured, program_count };
+    // Consecutive vertices drawn by one program with one texture.
+    struct Run {
+        Program program;
+        unsigned texture;
+        std::size_t first, count;
+    };
     void quad(const engine::LayoutBox& box, engine::Color top, engine::Color bottom, UvBox uv, float radius, float outline, float mode,
-              float fill);
-    void use_texture(unsigned texture);
-    void flush();
+              float fill, unsigned texture = 0);
+    void add_to_run(Program program, unsigned texture, std::size_t count);
 
-    std::unique_ptr<ShaderProgram> program_;
+    std::unique_ptr<ShaderProgram> programs_[program_count];
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
-    unsigned texture_ = 0;
     int draw_calls_ = 0;
+    engine::Vec2 screen_;
     std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
 };
 
 } // namespace window

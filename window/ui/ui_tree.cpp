@@ -90,15 +90,6 @@ private:
     std::vector<UiNode> modal_nodes_;
 };
 
-void find_canvases(engine::Object& object, std::vector<engine::Object*>& out) {
-    if (object.get<engine::Canvas>()) {
-        out.push_back(&object);
-        return;
-    }
-    for (engine::Object* child : object.children())
-        find_canvases(*child, out);
-}
-
 } // namespace
 
 float animator_scale(const engine::Animator& animator, double seconds) {
@@ -108,15 +99,9 @@ float animator_scale(const engine::Animator& animator, double seconds) {
 }
 
 std::vector<UiNode> collect_ui(const engine::World& world, float screen_width, float screen_height, double seconds) {
-    std::vector<engine::Object*> canvases;
-    for (engine::Object* root : world.roots())
-        find_canvases(*root, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const engine::Object* a, const engine::Object* b) {
-        return a->get<engine::Canvas>()->sort_order < b->get<engine::Canvas>()->sort_order;
-    });
     const engine::LayoutBox area = engine::canvas_area(screen_width, screen_height, engine::layout_insets(world.app()));
     Collector collector(area, screen_width, screen_height, engine::top_modal(world), seconds);
-    for (engine::Object* canvas : canvases)
+    for (engine::Object* canvas : engine::canvases(world))
         collector.canvas(*canvas);
     return collector.take();
 }
