@@ -198,3 +198,17 @@ TEST(ZombieAttack, TheWindUpThrowsTheArmsOutWideAndTheBlowBringsThemIn) {
 }
 
 } // namespace
+
+// A near zombie's shadow is the outline a far one is drawn with: each part casts exactly its
+// far solids, whatever pieces it is drawn from up close.
+TEST(ZombieFigure, ANearZombieCastsTheShadowOfItsFarFigure) {
+    for (const window::BodyPart& part : window::standing_figure()) {
+        std::multiset<MeshId> cast, far;
+        for (const auto& piece : window::pieces_of(part.name, part.round))
+            if (const auto mesh = window::shadow_mesh(piece.mesh)) cast.insert(*mesh);
+        for (const auto& piece : window::pieces_of(part.name, part.round, true))
+            far.insert(piece.mesh);
+        EXPECT_EQ(cast, far) << part.name;
+    }
+    EXPECT_EQ(window::shadow_mesh(MeshId::building), MeshId::building);
+}

@@ -6,6 +6,7 @@
 #include "window/render/decal_renderer.hpp"
 #include "window/render/shaders.hpp"
 #include "window/render/surface_library.hpp"
+#include "window/render/zombie_figure.hpp"
 #include "window/shader_program.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -204,8 +205,12 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     for (const MeshInstance& instance : list.world)
         (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
     // The ground only takes shadows: under everything, it would cost a whole map of depth for nothing.
-    std::copy_if(clear_ones.begin(), clear_ones.end(), std::back_inserter(casters),
-                 [](const MeshInstance& m) { return m.mesh != MeshId::ground; });
+    for (const MeshInstance& instance : clear_ones) {
+        const std::optional<MeshId> caster = shadow_mesh(instance.mesh);
+        if (!caster || instance.mesh == MeshId::ground) continue;
+        casters.push_back(instance);
+        casters.back().mesh = *caster;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -203,6 +203,23 @@ std::span<const FigurePiece> pieces_of(std::string_view name, bool round, bool f
     return box_pieces;
 }
 
+std::optional<MeshId> shadow_mesh(MeshId mesh) {
+    switch (mesh) {
+    case MeshId::zombie_head:
+        return MeshId::zombie_head_far;
+    case MeshId::zombie_hips:
+    case MeshId::zombie_torso:
+    case MeshId::zombie_arm:
+    case MeshId::zombie_leg:
+        return MeshId::zombie_part_far;
+    case MeshId::zombie_sleeve:
+    case MeshId::zombie_trousers:
+        return std::nullopt;
+    default:
+        return mesh;
+    }
+}
+
 const engine::Vec4& FigureLook::operator[](Paint paint) const {
     switch (paint) {
     case Paint::skin:

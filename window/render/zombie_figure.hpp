@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -77,6 +78,11 @@ struct FigurePiece {
 // coarse solid in the colour that shows most of it. A part of no known kind is a plain ball
 // (skin) or box (shirt).
 std::span<const FigurePiece> pieces_of(std::string_view part_name, bool round, bool far = false);
+
+// The mesh a piece casts its shadow with. A shadow shows only an outline, so a zombie's pieces
+// cast their coarse solids; a sleeve or trouser leg is inside its limb's coarse solid and casts
+// none (nullopt). Every other mesh casts itself.
+std::optional<MeshId> shadow_mesh(MeshId mesh);
 
 struct FigureLook {
     engine::Vec4 skin, shirt, trousers;
