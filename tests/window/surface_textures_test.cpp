@@ -110,6 +110,14 @@ TEST(SurfaceChoice, LevelBoxesGetTheirSurfaceAndFiguresKeepPlainColours) {
         house_layers.insert(c.layer);
     }
     EXPECT_GE(house_layers.size(), 4u);
+    // A house keeps its surface when its drawn place or colour comes back a hair off the level's numbers.
+    for (const engine::Vec3 at : {engine::Vec3{10, 0, 40}, engine::Vec3{-24, 3, 0.5f}, engine::Vec3{0, 0, 0}, engine::Vec3{7.25f, 0, -3}})
+        for (const float hair : {1e-5f, -1e-5f}) {
+            const engine::Vec4 off_colour{light.r + hair, light.g - hair, light.b + hair, 1};
+            EXPECT_EQ(window::surface_for(MeshId::building, off_colour, at + engine::Vec3(hair, -hair, hair)).layer,
+                      window::surface_for(MeshId::building, light, at).layer)
+                << at.x << " " << at.y << " " << at.z << " off by " << hair;
+        }
     for (const MeshId plain : {MeshId::body_box, MeshId::body_sphere, MeshId::rifle, MeshId::hostage, MeshId::exit_marker, MeshId::sky})
         EXPECT_EQ(window::surface_for(plain, brown, {0, 0, 0}).layer, -1) << window::mesh_info(plain).name;
 }

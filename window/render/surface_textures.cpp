@@ -213,8 +213,11 @@ SurfaceLevel halved(const SurfaceLevel& from) {
     return to;
 }
 
+// Level data puts things and colours on round numbers, and a drawn position comes back from the
+// transforms a hair off them (9.99999 for 10), so values are taken to the nearest sixteenth: a
+// floor there would give a house another surface from one run or frame to the next.
 float colour_hash(const engine::Vec4& color, const Vec3& position) {
-    const auto q = [](float f) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(f * 16.0f))); };
+    const auto q = [](float f) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(f * 16.0f + 0.5f))); };
     return unit(hash(q(color.r) * 31u + q(color.g) * 7u + q(color.b), q(position.x) ^ (q(position.z) << 11), q(position.y)));
 }
 
