@@ -94,13 +94,19 @@ ContentCheck check_content(const std::filesystem::path& content_dir) {
         checker.check_file(checker.templates().folder() / (name + ".json"), [&](SceneBuilder& b) { b.build_template(name); });
     }
 
+    const std::filesystem::path list_file = content_dir / "build_list.json";
     std::vector<std::string> scenes;
     try {
-        scenes = read_build_list(content_dir / "build_list.json");
+        scenes = read_build_list(list_file);
     } catch (const SceneError& e) {
         checker.add({e.what()});
     }
+    std::vector<std::string> refused;
+    for (const auto& name : scenes)
+        if (!plain_scene_name(name)) refused.push_back(list_file.string() + ": scene name \"" + name + "\" is not a plain name");
+    checker.add(std::move(refused));
     for (const auto& name : scenes) {
+        if (!plain_scene_name(name)) continue;
         ++check.scenes;
         const auto file = checker.app().scenes().scene_file(name);
         checker.check_file(file, [&](SceneBuilder& b) { b.build_scene(read_json_file(file), file.string()); });

@@ -21,6 +21,10 @@ std::vector<std::string> read_build_list(const std::filesystem::path& list_file)
     return names;
 }
 
+bool plain_scene_name(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.front() != '.';
+}
+
 Scenes::Scenes(World& world, Log& log, std::filesystem::path content_dir)
     : world_(world), log_(log), content_dir_(std::move(content_dir)),
       templates_(std::make_unique<TemplateLibrary>(content_dir_ / "templates")) {
@@ -59,8 +63,7 @@ void Scenes::load(int build_position) {
 std::filesystem::path Scenes::scene_file(const std::string& name) const { return content_dir_ / (name + ".json"); }
 
 void Scenes::load_now(const std::string& name) {
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.front() == '.')
-        throw SceneError("scene name \"" + name + "\" is not a plain name");
+    if (!plain_scene_name(name)) throw SceneError("scene name \"" + name + "\" is not a plain name");
     const auto file = scene_file(name);
     const Json document = read_json_file(file);
     SceneBuilder builder(world_, *templates_);

@@ -24,6 +24,10 @@ class World;
 // naming the file when it cannot be read or holds anything else.
 std::vector<std::string> read_build_list(const std::filesystem::path& list_file);
 
+// A scene is named by its file's stem in the content folder: no folders, nothing that starts
+// with a dot, so no name reaches a file outside the folder.
+bool plain_scene_name(const std::string& name);
+
 class Scenes {
 public:
     Scenes(World& world, Log& log, std::filesystem::path content_dir);

@@ -2,6 +2,7 @@
 // or dead-body replacement, effects, slow motion), with the mission's kill counting.
 #pragma once
 
+#include "engine/layers.hpp"
 #include "engine/object.hpp"
 #include "engine/physics/layer_mask.hpp"
 #include "engine/ui/button.hpp"
@@ -100,7 +101,7 @@ private:
     engine::Vec3 attackDir2{0, 0, 0};
     engine::Transform* myTransform = nullptr;
     bool explosionCheck = false;
-    engine::LayerMask raymask = engine::LayerMask(8192);
+    engine::LayerMask raymask = engine::LayerMask::layer(*engine::layer_named("Zombie"));
     int a = 0;
     const kit::NPCAttack* attack_ = nullptr; // on the same object; the ragdoll death switches it off
     std::vector<std::function<void()>> die_listeners_;

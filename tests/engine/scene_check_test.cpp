@@ -79,6 +79,15 @@ TEST(SceneCheck, AFolderWithoutErrorsOrWithoutABuildListIsTold) {
     EXPECT_EQ(clean.scenes, 1);
     EXPECT_EQ(clean.templates, 1);
 
+    // An entry that would reach outside the folder is the list's error, and nothing is read for it.
+    content.write("build_list.json", R"(["first", "../first", "sub/first", ".hidden"])");
+    const engine::ContentCheck outside = engine::check_content(content.path());
+    EXPECT_EQ(outside.scenes, 1);
+    EXPECT_EQ(outside.files_with_errors, 1);
+    ASSERT_EQ(outside.errors.size(), 3u) << all_of(outside.errors);
+    for (const char* name : {"\"../first\"", "\"sub/first\"", "\".hidden\""})
+        EXPECT_EQ(count_holding(outside.errors, {"build_list.json", name, "not a plain name"}), 1u) << name;
+
     std::filesystem::remove(content.path() / "build_list.json");
     const engine::ContentCheck unlisted = engine::check_content(content.path());
     ASSERT_EQ(unlisted.errors.size(), 1u);
