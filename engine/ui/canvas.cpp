@@ -5,6 +5,7 @@
 #include "engine/component_fields.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -13,8 +14,7 @@ void Canvas::describe(ClassBuilder<Canvas>& c) { c.field("sort_order", &Canvas::
 namespace {
 
 struct CanvasSearch {
-    const World* world = nullptr;
-    std::uint64_t stamp = 0;
+    std::optional<std::uint64_t> stamp; // the tree's stamp when `found` was searched
     std::vector<Object*> found;
 };
 
@@ -31,8 +31,7 @@ void find_canvases(Object& object, std::vector<Object*>& out) {
 
 std::vector<Object*> canvases(const World& world) {
     auto& search = world.app().class_wide<CanvasSearch>();
-    if (search.world != &world || search.stamp != world.tree_stamp()) {
-        search.world = &world;
+    if (search.stamp != world.tree_stamp()) {
         search.stamp = world.tree_stamp();
         search.found.clear();
         for (Object* root : world.roots())

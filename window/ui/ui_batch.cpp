@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace window {
@@ -72,7 +73,7 @@ std::string with_define(const char* define) { return std::string("#define ") + d
 } // namespace
 
 UiBatch::UiBatch() {
-    programs_[shape] = std::make_unique<ShaderProgram>("UI", vertex_source, with_define("SHAPE").c_str());
+    programs_[shape] = std::make_unique<ShaderProgram>("UI", vertex_source, fragment_source);
     programs_[dial_shape] = std::make_unique<ShaderProgram>("UI dial", vertex_source, with_define("DIAL").c_str());
     programs_[textured] = std::make_unique<ShaderProgram>("UI picture", vertex_source, with_define("TEXTURED").c_str());
     glGenVertexArrays(1, &vao_);
@@ -119,17 +120,16 @@ void UiBatch::end() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    for (const auto& program : programs_) {
+        program->use();
+        program->set("u_screen", screen_);
+    }
     glActiveTexture(GL_TEXTURE0);
-    const ShaderProgram* in_use = nullptr;
+    std::optional<Program> in_use;
     unsigned bound = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
     for (const Run& run : runs_) {
-        const ShaderProgram* program = programs_[run.program].get();
-        if (program != in_use) {
-            program->use();
-            program->set("u_screen", screen_);
-            in_use = program;
-        }
+        if (run.program != in_use) programs_[*(in_use = run.program)]->use();
         if (run.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++draw_calls_;
