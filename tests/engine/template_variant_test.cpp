@@ -1,4 +1,5 @@
 // Template variants: a template that extends another and changes it anywhere inside it.
+#include "content_folder.hpp"
 #include "support/probe.hpp"
 
 #include "engine/scene_file.hpp"
@@ -7,26 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace {
 
 namespace fs = std::filesystem;
 
-// A template folder in a temporary directory.
-class TemplateFolder {
-public:
-    TemplateFolder() : dir_(fs::temp_directory_path() / ("zm-variants-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-        fs::create_directories(dir_);
-    }
-    ~TemplateFolder() { fs::remove_all(dir_); }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / (name + ".json")) << text; }
-    const fs::path& dir() const { return dir_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path dir_;
-};
+// Writes the template `name` into the content folder's templates/.
+void write_template(const test::ContentFolder& folder, const std::string& name, const std::string& text) {
+    folder.write("templates/" + name + ".json", text);
+}
 
 // A crate whose root presses its lid and itself, and whose lid holds a hinge.
 const char* crate_base = R"({"object": {"name": "crate_base", "tag": "Crate",
@@ -63,9 +52,9 @@ struct Built {
     std::shared_ptr<engine::Object> root;
 };
 
-std::unique_ptr<Built> build(const TemplateFolder& folder, const std::string& name) {
+std::unique_ptr<Built> build(const test::ContentFolder& folder, const std::string& name) {
     auto built = std::make_unique<Built>();
-    engine::TemplateLibrary library(folder.dir());
+    engine::TemplateLibrary library(folder.path() / "templates");
     engine::SceneBuilder builder(built->app.world(), library);
     built->root = builder.build_template(name);
     return built;
@@ -73,10 +62,10 @@ std::unique_ptr<Built> build(const TemplateFolder& folder, const std::string& na
 
 TEST(TemplateVariants, ChangeFieldsComponentsAndChildrenAnywhereInsideTheBase) {
     engine::ComponentRegistry::global().add<test::Probe>();
-    TemplateFolder folder;
-    folder.write("crate_base", crate_base);
+    test::ContentFolder folder;
+    write_template(folder, "crate_base", crate_base);
     // The changes are listed in another order than they apply, which is fixed.
-    folder.write("crate_big", R"({"extends": "crate_base", "object": {"name": "crate_big",
+    write_template(folder, "crate_big", R"({"extends": "crate_base", "object": {"name": "crate_big",
       "add_children": [{"name": "sticker", "before": "label", "components": [{"type": "Probe", "label": "sticker"}]}],
       "remove_children": ["lid/hinge"],
       "inside": {
@@ -86,7 +75,7 @@ TEST(TemplateVariants, ChangeFieldsComponentsAndChildrenAnywhereInsideTheBase) {
       "overrides": {"Probe": {"label": "big crate"}},
       "position": [1, 2, 3]}})");
     // A variant of a variant: each step changes what the step below made.
-    folder.write("crate_huge", R"({"extends": "crate_big", "object": {"name": "crate_huge",
+    write_template(folder, "crate_huge", R"({"extends": "crate_big", "object": {"name": "crate_huge",
       "inside": {"lid": {"overrides": {"Text": {"text": "huge lid"}}}}}})");
 
     const auto built = build(folder, "crate_huge");
@@ -117,9 +106,9 @@ TEST(TemplateVariants, ChangeFieldsComponentsAndChildrenAnywhereInsideTheBase) {
 
 TEST(TemplateVariants, TheBasesReferencesFollowWhatTheVariantPutsInTheirPlace) {
     engine::ComponentRegistry::global().add<test::Probe>();
-    TemplateFolder folder;
-    folder.write("crate_base", crate_base);
-    folder.write("crate_glass", R"({"extends": "crate_base", "object": {"name": "crate_glass",
+    test::ContentFolder folder;
+    write_template(folder, "crate_base", crate_base);
+    write_template(folder, "crate_glass", R"({"extends": "crate_base", "object": {"name": "crate_glass",
       "remove_children": ["lid"], "add_children": [{"name": "lid", "components": [{"type": "Probe", "label": "glass lid"}]}]}})");
     const auto built = build(folder, "crate_glass");
     engine::Object& lid = child(*built->root, "lid");
@@ -182,10 +171,10 @@ TEST(TemplateVariants, ABrokenVariantIsRefusedWithTheFileAndThePlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TemplateFolder folder;
-        folder.write("crate_base", crate_base);
+        test::ContentFolder folder;
+        write_template(folder, "crate_base", crate_base);
         for (const auto& [name, text] : c.templates)
-            folder.write(name, text);
+            write_template(folder, name, text);
         try {
             build(folder, "v");
             ADD_FAILURE() << "the variant was built";
