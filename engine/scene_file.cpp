@@ -368,6 +368,7 @@ void SceneBuilder::apply_object_keys(const Json& desc, Object& object, DecodeCon
     if (read("tag", tag)) object.set_tag(tag);
     if (desc.contains("layer"))
         carry_on(ctx, [&] {
+            SourceFileScope source(ctx, templates_, desc["layer"]);
             DecodeContext::Scope scope(ctx, "layer");
             object.set_layer(decode_layer(desc["layer"], ctx));
         });

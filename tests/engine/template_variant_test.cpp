@@ -127,6 +127,12 @@ TEST(TemplateVariants, ABrokenVariantIsRefusedWithTheFileAndThePlace) {
     const auto variant = [](const std::string& changes) {
         return std::pair<std::string, std::string>{"v", R"({"extends": "crate_base", "object": {"name": "v", )" + changes + "}}"};
     };
+    // A base that holds an instance of another template.
+    const std::pair<std::string, std::string> knob{"knob", R"({"object": {"name": "knob", "components": [{"type": "Probe"}]}})"};
+    const auto base = [](const std::string& keys) {
+        return std::pair<std::string, std::string>{"crate_base", R"({"object": {"name": "crate_base", )" + keys + "}}"};
+    };
+    const auto base_with_knob = base(R"("children": [{"template": "knob"}])");
     const std::vector<BrokenVariant> cases{
         {"a path that names no object",
          {variant(R"("inside": {"lid/knob": {"layer": 1}})")},
@@ -154,6 +160,12 @@ TEST(TemplateVariants, ABrokenVariantIsRefusedWithTheFileAndThePlace) {
         {"a value of the wrong type, named in the variant's file",
          {variant(R"("inside": {"lid": {"overrides": {"Text": {"font_size": "big"}}}})")},
          {"v.json", "object \"v/lid\"", "field \"font_size\"", "expected an int"}},
+        {"an unknown layer on the root, named in the variant's file",
+         {variant(R"("layer": "Zombi")")},
+         {"v.json", "object \"v\"", "field \"layer\"", "unknown layer \"Zombi\""}},
+        {"an unknown layer on a template instance, named in the variant's file",
+         {knob, base_with_knob, variant(R"("inside": {"knob": {"layer": "Zombi"}})")},
+         {"v.json", "object \"v/knob\"", "field \"layer\"", "unknown layer \"Zombi\""}},
         {"a base's reference to an object the variant removed, named in the base's file",
          {variant(R"("remove_children": ["lid"])")},
          {"crate_base.json", "object \"v\"", "component \"Button\"", "on_click[0].target", "no object at the path \"./lid\""}},
