@@ -332,6 +332,8 @@ std::shared_ptr<Object> SceneBuilder::build_template_instance(const Json& desc, 
         if (!overrides.is_object()) ctx.fail("\"overrides\" maps component types to field values");
         for (const auto& [type, values] : overrides.items()) {
             carry_on(ctx, [&] {
+                // A variant names its own file for the overrides it added.
+                SourceFileScope source(ctx, templates_, values);
                 ctx.component = type;
                 Component* target = nullptr;
                 for (const auto& c : object->components())

@@ -41,20 +41,23 @@ std::size_t only(const Json& list, Matches matches, DecodeContext& ctx, const st
     return found;
 }
 
-Json& list_of(Json& desc, const char* key) {
+// The base's list under `key`, made empty when it has none; the scene builder's words refuse another kind of value.
+Json& list_of(Json& desc, const char* key, DecodeContext& ctx) {
     if (!desc.contains(key)) desc[key] = Json::array();
-    return desc[key];
+    Json& list = desc[key];
+    if (!list.is_array()) ctx.fail("\"" + std::string(key) + "\" is a list");
+    return list;
 }
 
 std::size_t component_index(Json& desc, const std::string& type, DecodeContext& ctx, const std::string& purpose) {
     const auto of_type = [&](const Json& c) { return c.is_object() && c.value("type", std::string()) == type; };
-    return only(list_of(desc, "components"), of_type, ctx, "the object has no component " + in_quotes(type) + " " + purpose,
+    return only(list_of(desc, "components", ctx), of_type, ctx, "the object has no component " + in_quotes(type) + " " + purpose,
                 "the object has two " + in_quotes(type) + " components, so which one to change is unclear");
 }
 
 std::size_t child_index(Json& desc, std::string_view name, DecodeContext& ctx) {
     const auto named = [&](const Json& c) { return child_name(c) == name; };
-    return only(list_of(desc, "children"), named, ctx, "no object " + in_quotes(name) + " below it",
+    return only(list_of(desc, "children", ctx), named, ctx, "no object " + in_quotes(name) + " below it",
                 "two objects below it are named " + in_quotes(name));
 }
 
@@ -113,6 +116,21 @@ template <class IndexOf> void insert(Json& list, Json added, IndexOf index_of, c
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
 }
 
+// An instance keeps its overrides, which the template's build checks. One the variant adds is
+// marked as its own, so that build names the variant's file when the template lacks the component.
+Json& instance_overrides(Json& desc, const std::string& type, const std::string& file, DecodeContext& ctx) {
+    if (!desc.contains("overrides")) desc["overrides"] = Json::object();
+    Json& overrides = desc["overrides"];
+    if (!overrides.is_object()) ctx.fail("\"overrides\" maps component types to field values");
+    if (!overrides.contains(type)) {
+        overrides[type] = Json::object();
+        mark_key(overrides, type, file);
+    }
+    Json& component = overrides[type];
+    if (!component.is_object()) ctx.fail("overrides of a component are an object of field values");
+    return component;
+}
+
 void apply_overrides(Json& desc, const Json& overrides, const std::string& file, DecodeContext& ctx) {
     {
         DecodeContext::Scope scope(ctx, "overrides");
@@ -120,9 +138,8 @@ void apply_overrides(Json& desc, const Json& overrides, const std::string& file,
     }
     for (const auto& [type, values] : overrides.items()) {
         ctx.component = type;
-        // An instance keeps its overrides, which the template's build checks.
-        Json& component =
-            desc.contains("template") ? desc["overrides"][type] : desc["components"][component_index(desc, type, ctx, "to override")];
+        Json& component = desc.contains("template") ? instance_overrides(desc, type, file, ctx)
+                                                    : desc["components"][component_index(desc, type, ctx, "to override")];
         if (!values.is_object()) ctx.fail("overrides of a component are an object of field values");
         for (const auto& [field, value] : values.items()) {
             DecodeContext::Scope scope(ctx, field);
@@ -164,7 +181,7 @@ void apply_changes(Json& desc, const Json& changes, const std::string& file, Dec
                 ctx.fail("a component is an object with a \"type\" text");
             ctx.component = added["type"].get<std::string>();
             const auto index_of = [&](const std::string& type) { return component_index(desc, type, ctx, "to add it before"); };
-            insert(list_of(desc, "components"), added, index_of, file, ctx);
+            insert(list_of(desc, "components", ctx), added, index_of, file, ctx);
             ctx.component.clear();
         }
     }
@@ -195,7 +212,7 @@ void apply_changes(Json& desc, const Json& changes, const std::string& file, Dec
         for (const auto& added : list_value(changes, "add_children", ctx)) {
             const std::string name = child_name(added);
             if (name.empty()) ctx.fail("an added object needs a \"name\" text (or a \"template\")");
-            Json& children = list_of(desc, "children");
+            Json& children = list_of(desc, "children", ctx);
             for (const auto& existing : children)
                 if (child_name(existing) == name)
                     ctx.fail("the object already holds an object " + in_quotes(name) + ": change it under \"inside\"");

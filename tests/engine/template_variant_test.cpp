@@ -166,6 +166,23 @@ TEST(TemplateVariants, ABrokenVariantIsRefusedWithTheFileAndThePlace) {
         {"an unknown layer on a template instance, named in the variant's file",
          {knob, base_with_knob, variant(R"("inside": {"knob": {"layer": "Zombi"}})")},
          {"v.json", "object \"v/knob\"", "field \"layer\"", "unknown layer \"Zombi\""}},
+        {"an added override of a component a template instance lacks, named in the variant's file",
+         {knob, base_with_knob, variant(R"("inside": {"knob": {"overrides": {"Text": {"text": "x"}}}})")},
+         {"v.json", "object \"v/knob\"", "component \"Text\"", "no such component to override"}},
+        {"a base whose components are no list",
+         {base(R"("components": {"type": "Text"})"), variant(R"("remove_components": ["Text"])")},
+         {"v.json", "object \"v\"", "\"components\" is a list"}},
+        {"a base whose children are no list",
+         {base(R"("children": 5)"), variant(R"("add_children": [{"name": "dust"}])")},
+         {"v.json", "object \"v\"", "\"children\" is a list"}},
+        {"a base whose instance's overrides are no object",
+         {knob, base(R"("children": [{"template": "knob", "overrides": ["Probe"]}])"),
+          variant(R"("inside": {"knob": {"overrides": {"Probe": {"label": "x"}}}})")},
+         {"v.json", "object \"v/knob\"", "\"overrides\" maps component types to field values"}},
+        {"a base whose instance overrides a component with no object",
+         {knob, base(R"("children": [{"template": "knob", "overrides": {"Probe": 5}}])"),
+          variant(R"("inside": {"knob": {"overrides": {"Probe": {"label": "x"}}}})")},
+         {"v.json", "object \"v/knob\"", "component \"Probe\"", "overrides of a component are an object of field values"}},
         {"a base's reference to an object the variant removed, named in the base's file",
          {variant(R"("remove_children": ["lid"])")},
          {"crate_base.json", "object \"v\"", "component \"Button\"", "on_click[0].target", "no object at the path \"./lid\""}},
@@ -193,6 +210,8 @@ TEST(TemplateVariants, ABrokenVariantIsRefusedWithTheFileAndThePlace) {
         } catch (const engine::SceneError& e) {
             for (const auto& part : c.message_holds)
                 EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "refused without a scene error, so without its file: " << e.what();
         }
     }
 }
