@@ -101,12 +101,16 @@ ContentCheck check_content(const std::filesystem::path& content_dir) {
     } catch (const SceneError& e) {
         checker.add({e.what()});
     }
+    // The list's refusals are its own errors, told before those of the scenes it names.
     std::vector<std::string> refused;
-    for (const auto& name : scenes)
-        if (!plain_scene_name(name)) refused.push_back(list_file.string() + ": scene name \"" + name + "\" is not a plain name");
+    std::vector<std::string> plain;
+    for (auto& name : scenes)
+        if (plain_scene_name(name))
+            plain.push_back(std::move(name));
+        else
+            refused.push_back(list_file.string() + ": scene name \"" + name + "\" is not a plain name");
     checker.add(std::move(refused));
-    for (const auto& name : scenes) {
-        if (!plain_scene_name(name)) continue;
+    for (const auto& name : plain) {
         ++check.scenes;
         const auto file = checker.app().scenes().scene_file(name);
         checker.check_file(file, [&](SceneBuilder& b) { b.build_scene(read_json_file(file), file.string()); });
