@@ -3,10 +3,13 @@
 #include "window/dev_overlay/object_tree_panel.hpp"
 
 #include "engine/component_class.hpp"
+#include "engine/layers.hpp"
 #include "engine/object.hpp"
 #include "engine/world.hpp"
 
 #include <imgui.h>
+
+#include <string>
 
 namespace window {
 
@@ -43,7 +46,11 @@ void show_object(const engine::Object& object) {
     const bool open = ImGui::TreeNode("object", "%s", object.name().empty() ? "(unnamed)" : object.name().c_str());
     if (!active) ImGui::PopStyleColor();
     if (open) {
-        ImGui::Text("tag \"%s\"  layer %d  active %s", object.tag().c_str(), object.layer(), object.active_self() ? "yes" : "no");
+        // "layer 13 (Zombie)": the name the scene files write, where the layer has one.
+        const std::string_view layer_name = engine::name_of_layer(object.layer());
+        const std::string layer = layer_name.empty() ? std::string() : " (" + std::string(layer_name) + ")";
+        ImGui::Text("tag \"%s\"  layer %d%s  active %s", object.tag().c_str(), object.layer(), layer.c_str(),
+                    object.active_self() ? "yes" : "no");
         show_transform(object.transform());
         for (const auto& component : object.components())
             show_component(*component);
