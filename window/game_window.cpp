@@ -93,7 +93,7 @@ void GameWindow::apply_settings() {
     if (applied_ == settings) return;
     field_of_view_ = options_.field_of_view.value_or(static_cast<float>(settings.field_of_view));
     input_.set_look({settings.mouse_sensitivity(), settings.invert_look});
-    renderer_->set_shadow_quality(shadow_quality(settings.shadows));
+    renderer_->set_shadow_quality(shadow_quality(options_.shadows.value_or(settings.shadows)));
     audio_->set_master_volume(settings.master_volume());
     engine::safe_area(*app_) = {static_cast<float>(settings.safe_left), static_cast<float>(settings.safe_top),
                                 static_cast<float>(settings.safe_right)};
