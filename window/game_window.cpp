@@ -375,12 +375,12 @@ void GameWindow::update_mouse_mode() {
 }
 
 void GameWindow::render(float alpha) {
+    renderer_->clear_stats(); // the counts are this frame's
     apply_settings();
     int width = 0, height = 0;
     drawable_size(width, height);
     const DrawList list = frames_.at(alpha);
     const auto begin = std::chrono::steady_clock::now();
-    const double shadow_before = renderer_->stats().shadow_ms;
     renderer_->draw(list, width, height, field_of_view_);
     overlay_->draw_lines(*app_, list.camera, width, height, field_of_view_);
     if (profiling_) glFinish();
@@ -390,7 +390,7 @@ void GameWindow::render(float alpha) {
     if (profiling_ || overlay_->is_open()) {
         if (profiling_) glFinish();
         using ms = std::chrono::duration<double, std::milli>;
-        const double shadow = renderer_->stats().shadow_ms - shadow_before;
+        const double shadow = renderer_->stats().shadow_ms;
         pass_times_ = {shadow, ms(scene_done - begin).count() - shadow, ms(std::chrono::steady_clock::now() - scene_done).count()};
         overlay_->draw_windows(*app_, renderer_->stats(), pass_times_.shadow_ms + pass_times_.scene_ms, pass_times_.ui_ms);
     }

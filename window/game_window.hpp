@@ -99,8 +99,8 @@ public:
     // From now on every frame has the surface textures, however long they take to make.
     void wait_for_surfaces() { renderer_->wait_for_surfaces(); }
     const PassTimes& pass_times() const { return pass_times_; }
+    // The counts of the last frame drawn.
     const RenderStats& stats() const { return renderer_->stats(); }
-    void clear_stats() { renderer_->clear_stats(); }
 
 private:
     void handle_window_event(const SDL_Event& event);

@@ -92,7 +92,6 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
             // Up and down the clear lane at walking pace, so the hunt never settles round the player.
             command.move_towards = start + ((frame / 540) % 2 == 0 ? engine::Vec3(0, 0, 42) : engine::Vec3(0, 0, 6));
             player.drive(command);
-            game.clear_stats();
             const Clock::time_point begin = Clock::now();
             game.step(step);
             const Clock::time_point simulated = Clock::now();

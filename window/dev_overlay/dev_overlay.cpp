@@ -97,12 +97,9 @@ void DevOverlay::draw_lines(engine::Application& app, const std::optional<Camera
 void DevOverlay::draw_windows(engine::Application& app, const RenderStats& stats, double scene_ms, double ui_ms) {
     if (!open_) return;
     const auto now = std::chrono::steady_clock::now();
-    // The renderer counts from its last clear, which only a bench makes.
-    const int draw_calls = stats.draw_calls >= last_draw_calls_ ? stats.draw_calls - last_draw_calls_ : stats.draw_calls;
-    last_draw_calls_ = stats.draw_calls;
     if (last_frame_)
         history_.add({static_cast<float>(std::chrono::duration<double, std::milli>(now - *last_frame_).count()),
-                      static_cast<float>(simulation_ms_), static_cast<float>(scene_ms), static_cast<float>(ui_ms), draw_calls});
+                      static_cast<float>(simulation_ms_), static_cast<float>(scene_ms), static_cast<float>(ui_ms), stats.draw_calls});
     last_frame_ = now;
     simulation_ms_ = 0;
 
