@@ -122,8 +122,9 @@ void DevOverlay::show_frame_window() {
         const FrameSample mean = history_.mean();
         char caption[64];
         std::snprintf(caption, sizeof caption, "%.2f ms mean, %.2f slowest", mean.frame_ms, history_.slowest_ms());
-        ImGui::PlotLines("##frame times", history_.frame_ms(), static_cast<int>(history_.size()), static_cast<int>(history_.oldest()),
-                         caption, 0, std::max(33.4f, history_.slowest_ms()), ImVec2(ImGui::GetContentRegionAvail().x, 80));
+        const FrameHistory::FrameTimes times = history_.frame_ms();
+        ImGui::PlotLines("##frame times", times.first(), static_cast<int>(history_.size()), static_cast<int>(history_.oldest()), caption, 0,
+                         std::max(33.4f, history_.slowest_ms()), ImVec2(ImGui::GetContentRegionAvail().x, 80), times.stride);
         ImGui::Text("of a frame, on the CPU (ms, mean of %zu):", history_.size());
         ImGui::BulletText("simulation %.2f", mean.simulation_ms);
         ImGui::BulletText("3D pass %.2f", mean.scene_ms);
