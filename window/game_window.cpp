@@ -175,7 +175,7 @@ void GameWindow::handle_window_event(const SDL_Event& event) {
         look_fingers_.clear();
         // Switching away from the game is the phone's home button: the mission pauses.
         MissionControls::pause(*app_);
-        window_calls_.push_back("pause");
+        note_window_call("pause");
         update_mouse_mode();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -299,10 +299,7 @@ void GameWindow::pointer_up(float x, float y) {
 }
 
 void GameWindow::release_pointer(float x, float y, std::int64_t pointer) {
-    auto& networks = platform::ads::simulated_ad_networks(*app_);
-    const bool ad_up = networks.overlay().has_value();
-    ui_->pointer_released(*app_, x, y, pointer);
-    if (ad_up && !networks.overlay()) window_calls_.push_back("close_ad");
+    if (ui_->pointer_released(*app_, x, y, pointer)) note_window_call("close_ad");
 }
 
 void GameWindow::to_pixels(float& x, float& y) const {
@@ -322,11 +319,11 @@ void GameWindow::step(double seconds) {
     if (requests.toggle_pointer && MissionControls::hud(*app_)) pointer_freed_ = !pointer_freed_;
     if (requests.back) {
         MissionControls::back(*app_);
-        window_calls_.push_back("back");
+        note_window_call("back");
     }
     if (requests.change_weapon) {
         MissionControls::change_weapon(*app_);
-        window_calls_.push_back("change_weapon");
+        note_window_call("change_weapon");
     }
     if (kit::PlayerHUD* hud = kit::PlayerHUD::find(*app_)) {
         // The crosshair's gap is the shots' cone as this view draws it.
@@ -336,10 +333,12 @@ void GameWindow::step(double seconds) {
         if (w > 0 && h > 0) {
             const float canvas_height = h / engine::canvas_scale(w, h);
             hud->set_view(field_of_view_, canvas_height);
-            // Nine digits give back the very same floats when the view is read again.
-            char view[64];
-            std::snprintf(view, sizeof view, "view %.9g %.9g", field_of_view_, canvas_height);
-            if (view != last_view_) window_calls_.push_back(last_view_ = view);
+            if (options_.step_hooks.before) {
+                // Nine digits give back the very same floats when the view is read again.
+                char view[64];
+                std::snprintf(view, sizeof view, "view %.9g %.9g", field_of_view_, canvas_height);
+                if (view != last_view_) window_calls_.push_back(last_view_ = view);
+            }
         }
     }
     if (options_.step_hooks.before) options_.step_hooks.before(*app_, window_calls_);

@@ -110,6 +110,10 @@ private:
     void to_pixels(float& x, float& y) const;
     // The settings panel's values, taken up as soon as the player changes them.
     void apply_settings();
+    // Kept for the step hook of a recording; without one there is nothing to keep.
+    void note_window_call(std::string call) {
+        if (options_.step_hooks.before) window_calls_.push_back(std::move(call));
+    }
     // A pointer's release through the UI, which may close an ad.
     void release_pointer(float x, float y, std::int64_t pointer);
 
