@@ -7,6 +7,8 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace engine {
 class Application;
@@ -26,6 +28,18 @@ inline constexpr std::array<WindowSize, 6> window_sizes{{{800, 600}, {1024, 768}
 
 // How the sun's shadows are drawn: not at all, a smaller map with fewer filter taps, or a larger one with more.
 enum class ShadowSetting { off = 0, low = 1, high = 2 };
+
+// The shadows' names as the bench's command line takes and prints them; the settings panel
+// shows them with a capital.
+constexpr std::array<std::pair<ShadowSetting, std::string_view>, 3> enum_names(ShadowSetting) {
+    return {{{ShadowSetting::off, "off"}, {ShadowSetting::low, "low"}, {ShadowSetting::high, "high"}}};
+}
+
+inline std::string_view name_of(ShadowSetting shadows) {
+    for (const auto& [value, name] : enum_names(shadows))
+        if (value == shadows) return name;
+    return "low";
+}
 
 struct DisplaySettings {
     int mouse_sensitivity_percent = 100;

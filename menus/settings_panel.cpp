@@ -8,6 +8,7 @@
 #include "menus/menu_lookup.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +20,9 @@ using menus::DisplaySettings;
 std::string on_off(bool on) { return on ? "On" : "Off"; }
 
 std::string shadows_name(menus::ShadowSetting shadows) {
-    switch (shadows) {
-    case menus::ShadowSetting::off:
-        return "Off";
-    case menus::ShadowSetting::low:
-        return "Low";
-    case menus::ShadowSetting::high:
-        return "High";
-    }
-    return "Low";
+    std::string name(menus::name_of(shadows));
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
 }
 
 void show_text(const engine::ObjectRef& target, std::string_view field, std::string text) {

@@ -93,7 +93,7 @@ void GameWindow::apply_settings() {
     if (applied_ == settings) return;
     field_of_view_ = options_.field_of_view.value_or(static_cast<float>(settings.field_of_view));
     input_.set_look({settings.mouse_sensitivity(), settings.invert_look});
-    renderer_->set_shadow_quality(shadow_quality(settings.shadows));
+    renderer_->set_shadow_quality(shadow_quality(options_.shadows.value_or(settings.shadows)));
     audio_->set_master_volume(settings.master_volume());
     engine::safe_area(*app_) = {static_cast<float>(settings.safe_left), static_cast<float>(settings.safe_top),
                                 static_cast<float>(settings.safe_right)};
@@ -175,7 +175,7 @@ void GameWindow::handle_window_event(const SDL_Event& event) {
         look_fingers_.clear();
         // Switching away from the game is the phone's home button: the mission pauses.
         MissionControls::pause(*app_);
-        window_calls_.push_back("pause");
+        note_window_call("pause");
         update_mouse_mode();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -299,10 +299,7 @@ void GameWindow::pointer_up(float x, float y) {
 }
 
 void GameWindow::release_pointer(float x, float y, std::int64_t pointer) {
-    auto& networks = platform::ads::simulated_ad_networks(*app_);
-    const bool ad_up = networks.overlay().has_value();
-    ui_->pointer_released(*app_, x, y, pointer);
-    if (ad_up && !networks.overlay()) window_calls_.push_back("close_ad");
+    if (ui_->pointer_released(*app_, x, y, pointer)) note_window_call("close_ad");
 }
 
 void GameWindow::to_pixels(float& x, float& y) const {
@@ -322,11 +319,11 @@ void GameWindow::step(double seconds) {
     if (requests.toggle_pointer && MissionControls::hud(*app_)) pointer_freed_ = !pointer_freed_;
     if (requests.back) {
         MissionControls::back(*app_);
-        window_calls_.push_back("back");
+        note_window_call("back");
     }
     if (requests.change_weapon) {
         MissionControls::change_weapon(*app_);
-        window_calls_.push_back("change_weapon");
+        note_window_call("change_weapon");
     }
     if (kit::PlayerHUD* hud = kit::PlayerHUD::find(*app_)) {
         // The crosshair's gap is the shots' cone as this view draws it.
@@ -336,10 +333,12 @@ void GameWindow::step(double seconds) {
         if (w > 0 && h > 0) {
             const float canvas_height = h / engine::canvas_scale(w, h);
             hud->set_view(field_of_view_, canvas_height);
-            // Nine digits give back the very same floats when the view is read again.
-            char view[64];
-            std::snprintf(view, sizeof view, "view %.9g %.9g", field_of_view_, canvas_height);
-            if (view != last_view_) window_calls_.push_back(last_view_ = view);
+            if (options_.step_hooks.before) {
+                // Nine digits give back the very same floats when the view is read again.
+                char view[64];
+                std::snprintf(view, sizeof view, "view %.9g %.9g", field_of_view_, canvas_height);
+                if (view != last_view_) window_calls_.push_back(last_view_ = view);
+            }
         }
     }
     if (options_.step_hooks.before) options_.step_hooks.before(*app_, window_calls_);
@@ -375,12 +374,12 @@ void GameWindow::update_mouse_mode() {
 }
 
 void GameWindow::render(float alpha) {
+    renderer_->clear_stats(); // the counts are this frame's
     apply_settings();
     int width = 0, height = 0;
     drawable_size(width, height);
     const DrawList list = frames_.at(alpha);
     const auto begin = std::chrono::steady_clock::now();
-    const double shadow_before = renderer_->stats().shadow_ms;
     renderer_->draw(list, width, height, field_of_view_);
     overlay_->draw_lines(*app_, list.camera, width, height, field_of_view_);
     if (profiling_) glFinish();
@@ -390,7 +389,7 @@ void GameWindow::render(float alpha) {
     if (profiling_ || overlay_->is_open()) {
         if (profiling_) glFinish();
         using ms = std::chrono::duration<double, std::milli>;
-        const double shadow = renderer_->stats().shadow_ms - shadow_before;
+        const double shadow = renderer_->stats().shadow_ms;
         pass_times_ = {shadow, ms(scene_done - begin).count() - shadow, ms(std::chrono::steady_clock::now() - scene_done).count()};
         overlay_->draw_windows(*app_, renderer_->stats(), pass_times_.shadow_ms + pass_times_.scene_ms, pass_times_.ui_ms);
     }

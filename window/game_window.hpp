@@ -99,8 +99,8 @@ public:
     // From now on every frame has the surface textures, however long they take to make.
     void wait_for_surfaces() { renderer_->wait_for_surfaces(); }
     const PassTimes& pass_times() const { return pass_times_; }
+    // The counts of the last frame drawn.
     const RenderStats& stats() const { return renderer_->stats(); }
-    void clear_stats() { renderer_->clear_stats(); }
 
 private:
     void handle_window_event(const SDL_Event& event);
@@ -110,6 +110,10 @@ private:
     void to_pixels(float& x, float& y) const;
     // The settings panel's values, taken up as soon as the player changes them.
     void apply_settings();
+    // Kept for the step hook of a recording; without one there is nothing to keep.
+    void note_window_call(std::string call) {
+        if (options_.step_hooks.before) window_calls_.push_back(std::move(call));
+    }
     // A pointer's release through the UI, which may close an ad.
     void release_pointer(float x, float y, std::int64_t pointer);
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace window {
@@ -74,13 +75,8 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
     options.height = bench.height;
     options.fullscreen = false;
     options.seed = options.seed.value_or(1);
-    if (!bench.shadows.empty()) {
-        const int shadows = bench.shadows == "off" ? 0 : bench.shadows == "high" ? 2 : 1;
-        options.prepare = [shadows, earlier = options.prepare](engine::Application& app) {
-            menus::settings_keys::shadows.set(app.store(), shadows);
-            if (earlier) earlier(app);
-        };
-    }
+    for (const auto& [value, name] : enum_names(menus::ShadowSetting{}))
+        if (name == bench.shadows) options.shadows = value;
     try {
         GameWindow game(options, false, err);
         game.wait_for_surfaces();
@@ -96,7 +92,6 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
             // Up and down the clear lane at walking pace, so the hunt never settles round the player.
             command.move_towards = start + ((frame / 540) % 2 == 0 ? engine::Vec3(0, 0, 42) : engine::Vec3(0, 0, 6));
             player.drive(command);
-            game.clear_stats();
             const Clock::time_point begin = Clock::now();
             game.step(step);
             const Clock::time_point simulated = Clock::now();
@@ -141,15 +136,11 @@ int run_window_bench(const WindowOptions& given, const BenchOptions& bench, std:
         std::snprintf(line, sizeof line, "of which simulation ms: mean %.2f, p99 %.2f; drawing and presenting ms: mean %.2f, p99 %.2f\n",
                       mean(simulation), percentile(simulation, 0.99), mean(drawing), percentile(drawing, 0.99));
         out << line;
-        const menus::ShadowSetting shadows = menus::read_display_settings(game.app().store()).shadows;
+        const menus::ShadowSetting shadows = options.shadows.value_or(menus::read_display_settings(game.app().store()).shadows);
         std::snprintf(line, sizeof line,
                       "of the drawing, shadow pass ms: mean %.2f (shadows %s); 3D pass ms: mean %.2f; UI pass ms: mean %.2f; the rest is "
                       "presenting\n",
-                      mean(shadow_pass),
-                      shadows == menus::ShadowSetting::off    ? "off"
-                      : shadows == menus::ShadowSetting::high ? "high"
-                                                              : "low",
-                      mean(scene_pass), mean(ui_pass));
+                      mean(shadow_pass), std::string(menus::name_of(shadows)).c_str(), mean(scene_pass), mean(ui_pass));
         out << line;
         std::snprintf(line, sizeof line,
                       "draw calls per frame: mean %.1f, max %.0f; instances per frame: mean %.0f; particles: mean %.0f\n",

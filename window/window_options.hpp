@@ -1,6 +1,8 @@
 // How the window build is started: window shape, data, script, and what to print.
 #pragma once
 
+#include "menus/display_settings.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +36,8 @@ struct WindowOptions {
     std::optional<int> height;
     std::optional<bool> fullscreen;
     std::optional<float> field_of_view;
+    // For this run only: the player's saved setting stays as it is.
+    std::optional<menus::ShadowSetting> shadows;
     // Draw on an OpenGL ES 3.0 context, as a phone would, instead of desktop OpenGL 3.3 core.
     bool gles = false;
     // The scene files and the font; the executable finds them (app/content_folder).

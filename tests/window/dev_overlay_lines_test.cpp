@@ -17,7 +17,7 @@ namespace {
 
 using engine::Vec3;
 
-engine::Mat4 placed_at(const Vec3& position) { return glm::translate(engine::Mat4(1.0f), position); }
+window::ColliderPlace placed_at(const Vec3& position) { return {position, {1, 0, 0, 0}, {1, 1, 1}}; }
 
 float distance_to_segment(const Vec3& p, const Vec3& a, const Vec3& b) {
     const Vec3 ab = b - a;
@@ -77,6 +77,60 @@ TEST(ColliderOutline, EachShapeIsOutlinedOnItsSurfaceWherePlaced) {
         }
         EXPECT_NEAR(reach, c.reach_x, 1e-3f);
     }
+}
+
+// Stretched, a sphere and a capsule still collide round (the largest scale sizes the ball, the
+// larger across its axis the capsule's girth): the outline shows that shape, not an ellipsoid.
+TEST(ColliderOutline, AStretchedSphereOrCapsuleIsDrawnRoundAsThePhysicsWorldBuildsIt) {
+    const Vec3 at{10, 2, -3};
+    const engine::Quat quarter_turn = glm::angleAxis(glm::half_pi<float>(), Vec3(0, 0, 1)); // y to -x
+    engine::ColliderShape ball;
+    ball.kind = engine::ColliderShape::Kind::sphere;
+    ball.radius = 1;
+    engine::ColliderShape pill;
+    pill.kind = engine::ColliderShape::Kind::capsule;
+    pill.center = {1, 0, 0};
+    pill.radius = 0.5f;
+    pill.height = 4;
+    const struct {
+        const char* label;
+        engine::ColliderShape shape;
+        window::ColliderPlace place;
+        std::function<float(const Vec3&)> off_surface;
+    } cases[] = {
+        {"a sphere scaled 1, 2, 3: radius 3",
+         ball,
+         {at, {1, 0, 0, 0}, {1, 2, 3}},
+         [&](const Vec3& p) { return std::abs(glm::length(p - at) - 3); }},
+        // Radius 0.5 x 3, the straight part 4 x 1 less the two caps; the centre 1 x 2 along x, turned to y.
+        {"a capsule scaled 2, 1, 3 and turned",
+         pill,
+         {at, quarter_turn, {2, 1, 3}},
+         [&](const Vec3& p) { return std::abs(distance_to_segment(p, at + Vec3(0.5f, 2, 0), at + Vec3(-0.5f, 2, 0)) - 1.5f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        window::DebugLines lines;
+        add_collider_outline(lines, c.shape, c.place, window::debug_colours::solid);
+        ASSERT_GT(lines.segment_count(), 0u);
+        for (const window::LineVertex& v : lines.vertices())
+            EXPECT_LT(c.off_surface(v.position), 1e-3f) << v.position.x << " " << v.position.y << " " << v.position.z;
+    }
+
+    // In a scene the scale is every local scale up to the root, multiplied: 2 x 3 x 0.5 here.
+    engine::Application app{test::test_config()};
+    engine::Object& crate = app.world().create("crate");
+    crate.transform().set_local_position(at);
+    crate.transform().set_local_scale({2, 2, 2});
+    engine::Object& buoy = app.world().create("buoy", &crate);
+    buoy.transform().set_local_scale({1, 3, 1});
+    buoy.add<engine::SphereCollider>();
+    app.frame(0.02);
+    window::DebugLines lines;
+    window::gather_colliders(app, lines);
+    ASSERT_GT(lines.segment_count(), 0u);
+    for (const window::LineVertex& v : lines.vertices())
+        EXPECT_NEAR(glm::length(v.position - at), 3, 1e-3f);
 }
 
 TEST(ColliderOutline, TheSceneGivesSolidsAndTriggersTheirColoursAndSkipsWhatIsSwitchedOff) {

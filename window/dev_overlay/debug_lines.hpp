@@ -42,9 +42,18 @@ inline constexpr engine::Vec4 nav_mesh{0.2f, 0.8f, 1.0f, 1};
 inline constexpr engine::Vec4 agent_path{1.0f, 0.3f, 1.0f, 1};
 } // namespace debug_colours
 
-// The outline of a collider's shape placed by `local_to_world` (its object's transform).
-void add_collider_outline(DebugLines& lines, const engine::ColliderShape& shape, const engine::Mat4& local_to_world,
-                          const engine::Vec4& colour);
+// Where a collider is as the physics world builds it: its object's world position and rotation
+// place the shape, and the scale (each local scale up to the root, multiplied) sizes it.
+struct ColliderPlace {
+    engine::Vec3 position{0, 0, 0};
+    engine::Quat rotation{1, 0, 0, 0};
+    engine::Vec3 scale{1, 1, 1};
+};
+
+// The outline of a collider's shape at `place`, sized as the physics world sizes it: a sphere's
+// radius by the largest scale, a capsule's by the larger across its axis, so a stretched ball is
+// drawn as the ball it collides as.
+void add_collider_outline(DebugLines& lines, const engine::ColliderShape& shape, const ColliderPlace& place, const engine::Vec4& colour);
 
 // Every collider in the physics world, solid ones and triggers in their colours.
 void gather_colliders(engine::Application& app, DebugLines& lines);

@@ -97,12 +97,9 @@ void DevOverlay::draw_lines(engine::Application& app, const std::optional<Camera
 void DevOverlay::draw_windows(engine::Application& app, const RenderStats& stats, double scene_ms, double ui_ms) {
     if (!open_) return;
     const auto now = std::chrono::steady_clock::now();
-    // The renderer counts from its last clear, which only a bench makes.
-    const int draw_calls = stats.draw_calls >= last_draw_calls_ ? stats.draw_calls - last_draw_calls_ : stats.draw_calls;
-    last_draw_calls_ = stats.draw_calls;
     if (last_frame_)
         history_.add({static_cast<float>(std::chrono::duration<double, std::milli>(now - *last_frame_).count()),
-                      static_cast<float>(simulation_ms_), static_cast<float>(scene_ms), static_cast<float>(ui_ms), draw_calls});
+                      static_cast<float>(simulation_ms_), static_cast<float>(scene_ms), static_cast<float>(ui_ms), stats.draw_calls});
     last_frame_ = now;
     simulation_ms_ = 0;
 
@@ -125,8 +122,9 @@ void DevOverlay::show_frame_window() {
         const FrameSample mean = history_.mean();
         char caption[64];
         std::snprintf(caption, sizeof caption, "%.2f ms mean, %.2f slowest", mean.frame_ms, history_.slowest_ms());
-        ImGui::PlotLines("##frame times", history_.frame_ms(), static_cast<int>(history_.size()), static_cast<int>(history_.oldest()),
-                         caption, 0, std::max(33.4f, history_.slowest_ms()), ImVec2(ImGui::GetContentRegionAvail().x, 80));
+        const FrameHistory::FrameTimes times = history_.frame_ms();
+        ImGui::PlotLines("##frame times", times.first(), static_cast<int>(history_.size()), static_cast<int>(history_.oldest()), caption, 0,
+                         std::max(33.4f, history_.slowest_ms()), ImVec2(ImGui::GetContentRegionAvail().x, 80), times.stride);
         ImGui::Text("of a frame, on the CPU (ms, mean of %zu):", history_.size());
         ImGui::BulletText("simulation %.2f", mean.simulation_ms);
         ImGui::BulletText("3D pass %.2f", mean.scene_ms);

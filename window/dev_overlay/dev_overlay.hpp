@@ -40,7 +40,7 @@ public:
     void add_simulation_ms(double ms) { simulation_ms_ += ms; }
     // After the 3D pass, into its depth and colour: the lines of the views that are on.
     void draw_lines(engine::Application& app, const std::optional<CameraPose>& camera, int width, int height, float field_of_view);
-    // Last thing of the frame: the overlay's windows. `stats` are the renderer's counts so far.
+    // Last thing of the frame: the overlay's windows. `stats` are the renderer's counts of this frame so far.
     void draw_windows(engine::Application& app, const RenderStats& stats, double scene_ms, double ui_ms);
 
 private:
@@ -61,7 +61,6 @@ private:
     FrameHistory history_;
     Views views_;
     double simulation_ms_ = 0;
-    int last_draw_calls_ = 0;
     std::optional<std::chrono::steady_clock::time_point> last_frame_;
 };
 

@@ -7,7 +7,6 @@ namespace window {
 
 void FrameHistory::add(const FrameSample& sample) {
     samples_[count_ % kept] = sample;
-    frame_ms_[count_ % kept] = sample.frame_ms;
     ++count_;
 }
 
@@ -30,7 +29,10 @@ FrameSample FrameHistory::mean() const {
 
 float FrameHistory::slowest_ms() const {
     const std::size_t n = size();
-    return n == 0 ? 0 : *std::max_element(frame_ms_.begin(), frame_ms_.begin() + static_cast<std::ptrdiff_t>(n));
+    float slowest = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        slowest = std::max(slowest, samples_[i].frame_ms);
+    return slowest;
 }
 
 } // namespace window

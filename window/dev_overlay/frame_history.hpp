@@ -21,8 +21,15 @@ public:
 
     void add(const FrameSample& sample);
     std::size_t size() const { return count_ < kept ? count_ : kept; }
-    // For a graph of the ring: the frame times, and where the oldest of them is.
-    const float* frame_ms() const { return frame_ms_.data(); }
+    // The ring's frame times as a graph reads them, a sample apart in memory.
+    struct FrameTimes {
+        const FrameSample* samples;
+        float operator[](std::size_t i) const { return samples[i].frame_ms; }
+        const float* first() const { return &samples->frame_ms; }
+        static constexpr int stride = static_cast<int>(sizeof(FrameSample));
+    };
+    FrameTimes frame_ms() const { return {samples_.data()}; }
+    // Where the oldest of them is.
     std::size_t oldest() const { return count_ < kept ? 0 : count_ % kept; }
     // Means over the frames kept.
     FrameSample mean() const;
@@ -30,7 +37,6 @@ public:
 
 private:
     std::array<FrameSample, kept> samples_{};
-    std::array<float, kept> frame_ms_{};
     std::size_t count_ = 0;
 };
 

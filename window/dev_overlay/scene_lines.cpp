@@ -8,17 +8,28 @@
 #include "kit/weapons/shot_trail.hpp"
 #include "window/dev_overlay/debug_lines.hpp"
 
+#include <optional>
+
 namespace window {
 
 namespace {
 
+// As the physics world reads an object's pose (engine/physics/bullet_world.cpp, PoseReader).
+ColliderPlace place_of(const engine::Object& object) {
+    engine::Vec3 scale = object.transform().local_scale();
+    for (const engine::Object* parent = object.parent(); parent; parent = parent->parent())
+        scale *= parent->transform().local_scale();
+    return {object.transform().position(), object.transform().rotation(), glm::abs(scale)};
+}
+
 void colliders_of(const engine::Object& object, DebugLines& lines) {
     if (!object.active_in_hierarchy()) return;
+    std::optional<ColliderPlace> place;
     for (const auto& component : object.components()) {
         const auto* collider = dynamic_cast<const engine::Collider*>(component.get());
         if (!collider || !collider->in_physics_world()) continue;
-        add_collider_outline(lines, collider->shape(), object.transform().local_to_world(),
-                             collider->is_trigger ? debug_colours::trigger : debug_colours::solid);
+        if (!place) place = place_of(object);
+        add_collider_outline(lines, collider->shape(), *place, collider->is_trigger ? debug_colours::trigger : debug_colours::solid);
     }
     for (const engine::Object* child : object.children())
         colliders_of(*child, lines);

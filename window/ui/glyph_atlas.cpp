@@ -61,15 +61,11 @@ const AtlasGlyph& GlyphAtlas::glyph(char32_t code, int pixel_size) {
     glyph.offset_x = bitmap.offset_x;
     glyph.offset_y = bitmap.offset_y;
     if (w > 0 && h > 0) {
-        // The batch may hold another texture bound for the quads it has queued.
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, bitmap.width);
         glTexSubImage2D(GL_TEXTURE_2D, 0, shelf_x_, shelf_y_, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.coverage.data());
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
         const float s = static_cast<float>(side);
         glyph.uv = {static_cast<float>(shelf_x_) / s, static_cast<float>(shelf_y_) / s, static_cast<float>(shelf_x_ + w) / s,
                     static_cast<float>(shelf_y_ + h) / s};

@@ -8,8 +8,6 @@ namespace window {
 namespace {
 
 unsigned upload(const engine::Texture& picture) {
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -19,7 +17,6 @@ unsigned upload(const engine::Texture& picture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return texture;
 }
 

@@ -103,7 +103,6 @@ UiBatch::~UiBatch() {
 }
 
 void UiBatch::begin(int width, int height) {
-    draw_calls_ = 0;
     vertices_.clear();
     runs_.clear();
     screen_ = engine::Vec2(static_cast<float>(width), static_cast<float>(height));
@@ -126,13 +125,11 @@ void UiBatch::end() {
     }
     glActiveTexture(GL_TEXTURE0);
     std::optional<Program> in_use;
-    unsigned bound = 0;
-    glBindTexture(GL_TEXTURE_2D, 0);
+    std::optional<unsigned> bound;
     for (const Run& run : runs_) {
         if (run.program != in_use) programs_[*(in_use = run.program)]->use();
-        if (run.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = run.texture);
+        if (run.program == textured && run.texture != bound) glBindTexture(GL_TEXTURE_2D, *(bound = run.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
-        ++draw_calls_;
     }
     glBindVertexArray(0);
     glUseProgram(0);
@@ -173,26 +170,9 @@ void UiBatch::quad(const engine::LayoutBox& b, engine::Color top, engine::Color 
     if (b.right <= b.left || b.bottom <= b.top || (top.a <= 0 && bottom.a <= 0)) return;
     const float half_w = (b.right - b.left) / 2;
     const float half_h = (b.bottom - b.top) / 2;
-    // Pictures and glyphs reach the edge of their box; only shapes get the soft edge.
-    const float shape_slack = mode > 0.5f ? 1.0f : 0.0f;
     const float r = std::min(radius, std::min(half_w, half_h));
     auto corner = [&](float x, float y, float u, float v, engine::Color c) {
-        return Vertex{x,
-                      y,
-                      u,
-                      v,
-                      c.r,
-                      c.g,
-                      c.b,
-                      c.a,
-                      x - (b.left + half_w),
-                      y - (b.top + half_h),
-                      half_w + shape_slack,
-                      half_h + shape_slack,
-                      r,
-                      outline,
-                      mode,
-                      fill};
+        return Vertex{x, y, u, v, c.r, c.g, c.b, c.a, x - (b.left + half_w), y - (b.top + half_h), half_w, half_h, r, outline, mode, fill};
     };
     const Vertex top_left = corner(b.left, b.top, uv.u0, uv.v0, top);
     const Vertex top_right = corner(b.right, b.top, uv.u1, uv.v0, top);

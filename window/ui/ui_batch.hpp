@@ -41,8 +41,6 @@ public:
     // A flat triangle in screen pixels (no soft edge), for shapes that are not boxes.
     void triangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Color colour);
 
-    int draw_calls() const { return draw_calls_; }
-
 private:
     struct Vertex {
         float x, y, u, v;
@@ -65,7 +63,6 @@ private:
     std::unique_ptr<ShaderProgram> programs_[program_count];
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
-    int draw_calls_ = 0;
     engine::Vec2 screen_;
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;

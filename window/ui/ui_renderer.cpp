@@ -152,17 +152,19 @@ bool UiRenderer::pointer_pressed(engine::Application& app, float x, float y, std
     return s.router.pressed(app, {x, y}, pointer);
 }
 
-void UiRenderer::pointer_released(engine::Application& app, float x, float y, std::int64_t pointer) {
+bool UiRenderer::pointer_released(engine::Application& app, float x, float y, std::int64_t pointer) {
     State& s = *state_;
     if (s.ad_up) {
-        if (s.close_held && s.over_close({x, y})) {
+        const bool closes = s.close_held && s.over_close({x, y});
+        if (closes) {
             platform::ads::simulated_ad_networks(app).close_overlay();
             s.ad_up = false;
         }
         s.close_held = false;
-        return;
+        return closes;
     }
     s.router.released(app, {x, y}, pointer);
+    return false;
 }
 
 bool UiRenderer::wants_pointer() const { return state_->ad_up || state_->router.over_ui(); }

@@ -38,7 +38,8 @@ public:
     void pointer_moved(engine::Application& app, float x, float y, std::int64_t pointer = -1);
     // True when a UI element took the press (the game should not also fire).
     bool pointer_pressed(engine::Application& app, float x, float y, std::int64_t pointer = -1);
-    void pointer_released(engine::Application& app, float x, float y, std::int64_t pointer = -1);
+    // True when the release closed the ad over the game (a click on its close control).
+    bool pointer_released(engine::Application& app, float x, float y, std::int64_t pointer = -1);
     // A UI element is under the pointer.
     bool wants_pointer() const;
 
