@@ -9,14 +9,12 @@
 #include "window/render/zombie_figure.hpp"
 #include "window/shader_program.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 namespace window {
@@ -39,8 +37,6 @@ constexpr Vec3 menu_clear{0.06f, 0.06f, 0.07f};
 // The muzzle flash's light at its brightest, warm and strong enough to light a wall a few metres off.
 constexpr Vec3 flash_light{3.0f, 1.9f, 0.9f};
 constexpr int surface_unit = 0, shadow_unit = 1;
-
-const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // Near, small things first and the big surfaces behind them last, so that the depth test
 // spares most of the shading of what ends up hidden.
