@@ -139,12 +139,7 @@ float limb_swing_degrees(Limb limb, float phase, float amount) {
 }
 
 float arm_attack_degrees(float walk_degrees, const AttackPose& pose) {
-    if (pose.wind_up > 0) return glm::mix(walk_degrees, arms_raised, smooth(pose.wind_up));
-    const float since = pose.since_blow;
-    if (since < 0) return walk_degrees;
-    if (since < sweep_seconds) return glm::mix(arms_raised, arms_swept, since / sweep_seconds);
-    if (since < sweep_seconds + recover_seconds) return glm::mix(arms_swept, walk_degrees, (since - sweep_seconds) / recover_seconds);
-    return walk_degrees;
+    return walk_degrees + attack_mix(pose, arms_raised - walk_degrees, arms_swept - walk_degrees);
 }
 
 float arm_spread_degrees(const AttackPose& pose) { return arms_apart + attack_mix(pose, arms_wide - arms_apart, 0); }
@@ -172,10 +167,8 @@ engine::Mat4 walk_sway_matrix(std::string_view name, float phase, float amount) 
     // Lowest where the legs are furthest apart, twice a stride; rocked over the foot that bears it.
     engine::Mat4 m = glm::translate(engine::Mat4(1), engine::Vec3(0, -body_sink * a * std::abs(stride), 0));
     m = glm::rotate(m, glm::radians(body_rock * a * stride), z_axis);
-    const Limb limb = limb_of(name);
     if (contains(name, "Hips")) return m * turn_about(hip_height, hip_roll * a * stride, z_axis);
-    const bool upper = limb == Limb::left_arm || limb == Limb::right_arm || contains(name, "Chest") || contains(name, "Head");
-    if (!upper) return m;
+    if (!leans_in_flinch(name)) return m;
     m = m * turn_about(waist_height, -shoulder_roll * a * stride, z_axis) * turn_about(waist_height, shoulder_twist * a * stride, y_axis) *
         turn_about(waist_height, walking_hunch * a, x_axis);
     if (!contains(name, "Head")) return m;
