@@ -28,7 +28,6 @@ constexpr float arms_apart = 6;
 constexpr float wind_up_lean = 9;
 constexpr float blow_lean = -12;
 constexpr float waist_height = 1.08f;
-constexpr float hip_height = 0.95f;
 constexpr float neck_height = 1.57f;
 // The shuffle: how far the body rocks, sinks and twists at a full stride, and the head's loll and nod.
 constexpr float body_rock = 4;
@@ -82,6 +81,9 @@ constexpr std::array<BodyPart, 7> standing{{
     {"LeftLeg", {-0.12f, 0.45f, 0}, {0.15f, 0.85f, 0.15f}, false},
     {"RightLeg", {0.12f, 0.45f, 0}, {0.15f, 0.85f, 0.15f}, false},
 }};
+// The hips roll about their own centre.
+static_assert(standing[0].name == "Hips");
+constexpr float hip_height = standing[0].center.y;
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 

@@ -2,8 +2,11 @@
 // shrunk into the unit box.
 #include "window/render/zombie_meshes.hpp"
 
+#include "window/render/zombie_figure.hpp"
+
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace window {
 
@@ -11,13 +14,6 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-
-// The part sizes of the ragdoll templates.
-constexpr Vec3 hips_size{0.36f, 0.25f, 0.22f};
-constexpr Vec3 chest_size{0.42f, 0.45f, 0.25f};
-constexpr Vec3 head_size{0.26f, 0.26f, 0.26f};
-constexpr Vec3 arm_size{0.12f, 0.55f, 0.12f};
-constexpr Vec3 leg_size{0.15f, 0.85f, 0.15f};
 
 // How finely a part is made: in full near the player, coarse beyond, where a zombie is a few
 // dozen pixels tall and the saved triangles keep the frame rate.
@@ -166,19 +162,25 @@ struct Made {
     MeshId id;
     void (*make)(MeshBuilder&, const Detail&);
     const Detail* detail;
-    Vec3 size;
+    std::string_view part; // of the standing figure, whose size it is made at
 };
 
 constexpr std::array<Made, 8> parts{{
-    {MeshId::zombie_hips, hips, &near_detail, hips_size},
-    {MeshId::zombie_torso, torso, &near_detail, chest_size},
-    {MeshId::zombie_head, head, &near_detail, head_size},
-    {MeshId::zombie_arm, arm, &near_detail, arm_size},
-    {MeshId::zombie_sleeve, sleeve, &near_detail, arm_size},
-    {MeshId::zombie_leg, leg, &near_detail, leg_size},
-    {MeshId::zombie_trousers, trousers, &near_detail, leg_size},
-    {MeshId::zombie_head_far, head, &far_detail, head_size},
+    {MeshId::zombie_hips, hips, &near_detail, "Hips"},
+    {MeshId::zombie_torso, torso, &near_detail, "Chest"},
+    {MeshId::zombie_head, head, &near_detail, "Head"},
+    {MeshId::zombie_arm, arm, &near_detail, "LeftArm"},
+    {MeshId::zombie_sleeve, sleeve, &near_detail, "LeftArm"},
+    {MeshId::zombie_leg, leg, &near_detail, "LeftLeg"},
+    {MeshId::zombie_trousers, trousers, &near_detail, "LeftLeg"},
+    {MeshId::zombie_head_far, head, &far_detail, "Head"},
 }};
+
+Vec3 size_of(std::string_view part) {
+    for (const BodyPart& p : standing_figure())
+        if (p.name == part) return p.size;
+    return Vec3(1);
+}
 
 } // namespace
 
@@ -189,7 +191,7 @@ MeshData build_zombie_mesh(MeshId id) {
     for (const Made& part : parts) {
         if (id != part.id) continue;
         part.make(b, *part.detail);
-        fit_to_unit_box(mesh, part.size);
+        fit_to_unit_box(mesh, size_of(part.part));
     }
     return mesh;
 }
