@@ -15,11 +15,13 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
+// Segments around the hips and the torso, which are made only in full: far off they are far_part().
+constexpr int torso_segments = 14;
+
 // How finely a part is made: in full near the player, coarse beyond, where a zombie is a few
 // dozen pixels tall and the saved triangles keep the frame rate.
 struct Detail {
     int limb_segments;
-    int torso_segments;
     bool fine; // the face's small shapes and smooth balls
 
     // A ball's rings and segments at this detail.
@@ -42,8 +44,8 @@ struct Detail {
     }
 };
 
-constexpr Detail near_detail{10, 14, true};
-constexpr Detail far_detail{4, 6, false};
+constexpr Detail near_detail{10, true};
+constexpr Detail far_detail{4, false};
 
 LatheRing ring(float y, float across, float deep, float forward = 0) { return {Vec3(0, y, forward), Vec2(across, deep)}; }
 LatheRing pole(float y, float forward = 0) { return ring(y, 0, 0, forward); }
@@ -66,7 +68,7 @@ void hips(MeshBuilder& b, const Detail& d) {
             stained({pole(-0.125f), ring(-0.11f, 0.14f, 0.09f), ring(-0.07f, 0.17f, 0.105f), ring(0.05f, 0.175f, 0.105f),
                      shaded(ring(0.085f, 0.176f, 0.106f), 0.45f), shaded(ring(0.12f, 0.172f, 0.102f), 0.45f), shaded(pole(0.135f), 0.45f)},
                     0.2f),
-            d.torso_segments, 3);
+            torso_segments, 3);
 }
 
 // A shirt over a hunched back: it leans forward towards the shoulders and hangs torn over the belt.
@@ -76,7 +78,7 @@ void torso(MeshBuilder& b, const Detail& d) {
                      ring(0.05f, 0.198f, 0.126f, 0.005f), ring(0.14f, 0.215f, 0.12f, 0.02f), ring(0.19f, 0.175f, 0.1f, 0.035f),
                      ring(0.215f, 0.09f, 0.07f, 0.045f), pole(0.23f, 0.045f)},
                     0.25f),
-            d.torso_segments, 5);
+            torso_segments, 5);
 }
 
 // A bony skull with sunken sockets, eyes that catch the light and a jaw hanging open.
