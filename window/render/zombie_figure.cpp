@@ -1,6 +1,8 @@
 // Zombie body parts and their walk.
 #include "window/render/zombie_figure.hpp"
 
+#include "window/render/hash.hpp"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -229,8 +231,8 @@ const engine::Vec4& FigureLook::operator[](Paint paint) const {
 
 FigureLook figure_look(const engine::Vec4& skin, std::uint32_t seed) {
     // The kind of zombie, told by its skin, picks clothes of its own as much as the one zombie does.
-    const auto kind = static_cast<std::uint32_t>(skin.r * 255) * 73856093u ^ static_cast<std::uint32_t>(skin.g * 255) * 19349663u ^
-                      static_cast<std::uint32_t>(skin.b * 255) * 83492791u;
+    const std::uint32_t kind = lattice_hash(static_cast<std::uint32_t>(skin.r * 255), static_cast<std::uint32_t>(skin.g * 255),
+                                            static_cast<std::uint32_t>(skin.b * 255));
     std::uint32_t h = (seed ^ kind) * 0x9E3779B1u;
     h ^= h >> 16;
     h *= 0x85EBCA6Bu;
