@@ -390,7 +390,7 @@ void SceneRenderer::draw_sky(const DrawList& list, const Mat4& view_projection) 
     if (!list.sky) return;
     sky_->use();
     sky_->set("u_view_projection", view_projection);
-    sky_->set("u_model", list.sky->model);
+    sky_->set("u_model", *list.sky);
     set_look(*sky_, list.lighting, list.camera->position, false);
     sky_->set("u_zenith", list.lighting.sky_zenith);
     sky_->set("u_horizon", list.lighting.fog_color);
