@@ -6,3 +6,12 @@
 #endif
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include <cstddef>
+
+namespace window {
+
+// A place in the bound buffer, in the pointer form the vertex attribute calls take it.
+inline const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+} // namespace window

@@ -25,8 +25,6 @@ out vec4 frag_color;
 void main() { frag_color = v_colour; }
 )";
 
-const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 } // namespace
 
 LineRenderer::LineRenderer() : program_(std::make_unique<ShaderProgram>("debug line", line_vertex, line_fragment)) {

@@ -1,6 +1,8 @@
 // Marks from the effects and bodies the scene shows.
 #include "window/render/decal_marks.hpp"
 
+#include "window/render/hash.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,8 +26,7 @@ constexpr double splat_spread_seconds = 0.12;
 // A number in 0..1 from where a mark is, so the same hit leaves the same mark in every run.
 float scatter(const Vec3& position, int salt) {
     const auto cell = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v * 100))); };
-    std::uint32_t h = cell(position.x) * 73856093u ^ cell(position.y) * 19349663u ^ cell(position.z) * 83492791u ^
-                      static_cast<std::uint32_t>(salt) * 2654435761u;
+    std::uint32_t h = lattice_hash(cell(position.x), cell(position.y), cell(position.z)) ^ static_cast<std::uint32_t>(salt) * 2654435761u;
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;

@@ -26,8 +26,6 @@ public:
     // Lays what was seen onto the level's surfaces in `out.world` and gives `out` the marks to draw.
     void finish(DrawList& out, double now);
 
-    const DecalPool& pool() const { return pool_; }
-
 private:
     enum class Source { blood, shot, explosion, body };
     struct Pending {

@@ -44,7 +44,6 @@ public:
 
     // Oldest first.
     const std::vector<Decal>& decals() const { return decals_; }
-    std::size_t capacity() const { return capacity_; }
     // 1 until a mark starts to fade, then down to 0 over the fade.
     float opacity(const Decal& decal, double now) const;
 

@@ -21,8 +21,6 @@ constexpr int floats_per_corner = 9;
 // into the surface under it far away.
 constexpr float lift = 0.003f;
 
-const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 } // namespace
 
 void decal_vertices(const Decal& decal, std::vector<float>& out) {

@@ -47,7 +47,7 @@ struct DrawList {
     std::vector<MuzzleFlash> flashes;
     std::vector<Emitter> emitters;
     std::vector<Decal> decals;       // the marks on the level, oldest first
-    std::optional<MeshInstance> sky; // drawn behind everything, in the light's colours of the sky
+    std::optional<engine::Mat4> sky; // the sky dome's model: drawn behind everything, in the light's colours of the sky
     Lighting lighting;
     float fade = 0; // the black layer over everything
     double time = 0;

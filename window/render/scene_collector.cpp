@@ -227,7 +227,7 @@ void SceneCollector::add_mesh(Walk& walk, engine::Object& object, const engine::
     }
     Mat4 model = object.transform().local_to_world();
     if (*id == MeshId::sky) {
-        walk.out.sky = MeshInstance{*id, model, color_of(renderer), &object, 0};
+        walk.out.sky = model;
         return;
     }
     if (mesh_info(*id).fits_collider)

@@ -22,7 +22,6 @@ namespace window {
 class SceneCollector {
 public:
     DrawList collect(engine::Application& app);
-    const DecalMarks& marks() const { return marks_; }
 
 private:
     struct Walk;

@@ -9,14 +9,12 @@
 #include "window/render/zombie_figure.hpp"
 #include "window/shader_program.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 namespace window {
@@ -39,8 +37,6 @@ constexpr Vec3 menu_clear{0.06f, 0.06f, 0.07f};
 // The muzzle flash's light at its brightest, warm and strong enough to light a wall a few metres off.
 constexpr Vec3 flash_light{3.0f, 1.9f, 0.9f};
 constexpr int surface_unit = 0, shadow_unit = 1;
-
-const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // Near, small things first and the big surfaces behind them last, so that the depth test
 // spares most of the shading of what ends up hidden.
@@ -201,22 +197,15 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
     const Mat4 view = view_matrix(*list.camera);
     const Projection projection{field_of_view_degrees, aspect, near_plane, far_plane};
     const Mat4 view_projection = projection_matrix(projection) * view;
-    std::vector<MeshInstance> clear_ones, see_through_ones, casters;
+    std::vector<MeshInstance> clear_ones, see_through_ones;
     for (const MeshInstance& instance : list.world)
         (see_through(instance) ? see_through_ones : clear_ones).push_back(instance);
-    // The ground only takes shadows: under everything, it would cost a whole map of depth for nothing.
-    for (const MeshInstance& instance : clear_ones) {
-        const std::optional<MeshId> caster = shadow_mesh(instance.mesh);
-        if (!caster || instance.mesh == MeshId::ground) continue;
-        casters.push_back(instance);
-        casters.back().mesh = *caster;
-    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const std::optional<Mat4> world_to_map = draw_shadow_map(list, projection, casters);
+    const std::optional<Mat4> world_to_map = draw_shadow_map(list, projection, clear_ones);
     glViewport(0, 0, width, height);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
@@ -269,9 +258,17 @@ void SceneRenderer::draw(const DrawList& list, int width, int height, float fiel
 }
 
 std::optional<Mat4> SceneRenderer::draw_shadow_map(const DrawList& list, const Projection& projection,
-                                                   const std::vector<MeshInstance>& casters) {
+                                                   const std::vector<MeshInstance>& solid) {
     const ShadowSetup setup = shadow_setup(shadow_quality_);
-    if (setup.map_size == 0 || !list.camera) return std::nullopt;
+    if (setup.map_size == 0) return std::nullopt;
+    std::vector<MeshInstance> casters;
+    // The ground only takes shadows: under everything, it would cost a whole map of depth for nothing.
+    for (const MeshInstance& instance : solid) {
+        const std::optional<MeshId> caster = shadow_mesh(instance.mesh);
+        if (!caster || instance.mesh == MeshId::ground) continue;
+        casters.push_back(instance);
+        casters.back().mesh = *caster;
+    }
     const auto begin = std::chrono::steady_clock::now();
     const Mat4 world_to_map = fit_shadow(*list.camera, projection, list.lighting.sun.direction, setup.distance, setup.map_size);
     shadow_map_->begin(setup.map_size);
@@ -284,7 +281,7 @@ std::optional<Mat4> SceneRenderer::draw_shadow_map(const DrawList& list, const P
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    draw_instances(casters, world_to_map, true);
+    draw_instances(casters, {}, world_to_map, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (profiling_) {
@@ -299,11 +296,15 @@ void SceneRenderer::draw_lit(const DrawList& list, const std::vector<MeshInstanc
     // Until the surfaces are made, everything is drawn in its plain colour with the ground's slabs and
     // the houses' windows; then each mesh gets the program of what it shows.
     std::array<std::vector<MeshInstance>, 3> groups;
+    std::array<std::vector<SurfaceChoice>, 3> surfaces; // of each group's instances
     const std::array<unsigned, 3> features = surfaces_bound_ ? std::array<unsigned, 3>{0u, lit_surfaces, lit_surfaces | lit_windows}
                                                              : std::array<unsigned, 3>{lit_windows | lit_paving, 0u, 0u};
     for (const MeshInstance& instance : instances) {
-        const bool textured = surfaces_bound_ && surface_for(instance.mesh, instance.color, Vec3(instance.model[3])).layer >= 0;
-        groups[textured ? (instance.mesh == MeshId::building ? 2 : 1) : 0].push_back(instance);
+        const SurfaceChoice surface = surface_for(instance.mesh, instance.color, Vec3(instance.model[3]));
+        const bool textured = surfaces_bound_ && surface.layer >= 0;
+        const std::size_t g = textured ? (instance.mesh == MeshId::building ? 2 : 1) : 0;
+        groups[g].push_back(instance);
+        surfaces[g].push_back(surface);
     }
     const unsigned flash = list.flashes.empty() ? 0u : lit_flash;
     const int taps = pass.world_to_map ? shadow_setup(shadow_quality_).taps : 0;
@@ -315,7 +316,7 @@ void SceneRenderer::draw_lit(const DrawList& list, const std::vector<MeshInstanc
         set_lights(program, list.lighting, pass.world_to_space, pass.eye, !pass.in_hand);
         set_shadows(program, pass.world_to_map);
         if (flash) set_flash(program, list, pass.in_hand);
-        draw_instances(groups[g], pass.view_projection, !pass.in_hand);
+        draw_instances(groups[g], surfaces[g], pass.view_projection, !pass.in_hand);
     }
 }
 
@@ -389,7 +390,7 @@ void SceneRenderer::draw_sky(const DrawList& list, const Mat4& view_projection) 
     if (!list.sky) return;
     sky_->use();
     sky_->set("u_view_projection", view_projection);
-    sky_->set("u_model", list.sky->model);
+    sky_->set("u_model", *list.sky);
     set_look(*sky_, list.lighting, list.camera->position, false);
     sky_->set("u_zenith", list.lighting.sky_zenith);
     sky_->set("u_horizon", list.lighting.fog_color);
@@ -405,16 +406,18 @@ void SceneRenderer::draw_sky(const DrawList& list, const Mat4& view_projection) 
     glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::draw_instances(const std::vector<MeshInstance>& instances, const Mat4& view_projection, bool cull) {
+void SceneRenderer::draw_instances(const std::vector<MeshInstance>& instances, std::span<const SurfaceChoice> surfaces,
+                                   const Mat4& view_projection, bool cull) {
     if (instances.empty()) return;
     const Frustum frustum = frustum_of(view_projection);
     std::array<std::size_t, mesh_count> counts{};
-    std::vector<const MeshInstance*> kept;
+    std::vector<std::size_t> kept;
     kept.reserve(instances.size());
-    for (const MeshInstance& instance : instances) {
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+        const MeshInstance& instance = instances[k];
         const auto index = static_cast<std::size_t>(instance.mesh);
         if (cull && frustum.sphere_outside(Vec3(instance.model[3]), mesh_radius_[index] * largest_scale(instance.model))) continue;
-        kept.push_back(&instance);
+        kept.push_back(k);
         ++counts[index];
     }
     std::array<std::size_t, mesh_count> starts{};
@@ -425,11 +428,12 @@ void SceneRenderer::draw_instances(const std::vector<MeshInstance>& instances, c
     }
     staging_.resize(kept.size());
     std::array<std::size_t, mesh_count> next = starts;
-    for (const MeshInstance* instance : kept) {
-        GpuInstance& gpu = staging_[next[static_cast<std::size_t>(instance->mesh)]++];
-        std::memcpy(gpu.model, glm::value_ptr(instance->model), sizeof gpu.model);
-        std::memcpy(gpu.color, glm::value_ptr(instance->color), sizeof gpu.color);
-        const SurfaceChoice surface = surface_for(instance->mesh, instance->color, Vec3(instance->model[3]));
+    for (const std::size_t k : kept) {
+        const MeshInstance& instance = instances[k];
+        GpuInstance& gpu = staging_[next[static_cast<std::size_t>(instance.mesh)]++];
+        std::memcpy(gpu.model, glm::value_ptr(instance.model), sizeof gpu.model);
+        std::memcpy(gpu.color, glm::value_ptr(instance.color), sizeof gpu.color);
+        const SurfaceChoice surface = surfaces.empty() ? SurfaceChoice{} : surfaces[k];
         gpu.surface[0] = static_cast<float>(surface.layer);
         gpu.surface[1] = surface.metres;
         gpu.surface[2] = gpu.surface[3] = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace window {
@@ -15,6 +16,7 @@ namespace window {
 class DecalRenderer;
 class ShaderProgram;
 class SurfaceLibrary;
+struct SurfaceChoice;
 
 // What a lit program variant draws besides plain lit colour: the surface textures, the windows of
 // house fronts, the ground's slabs (before the textures are in) and the muzzle flash's light.
@@ -57,13 +59,15 @@ private:
     };
     void upload_meshes();
     void draw_sky(const DrawList& list, const engine::Mat4& view_projection);
-    void draw_instances(const std::vector<MeshInstance>& instances, const engine::Mat4& view_projection, bool cull);
+    // `surfaces` are the instances' surfaces, one each; none for the depth pass, whose shader reads none.
+    void draw_instances(const std::vector<MeshInstance>& instances, std::span<const SurfaceChoice> surfaces,
+                        const engine::Mat4& view_projection, bool cull);
     void draw_batches(const std::vector<Batch>& batches, std::size_t offset);
     void draw_particles(std::vector<ParticleSprite>& sprites, const engine::Mat4& view_projection, const engine::Vec3& right,
                         const engine::Vec3& up, bool additive);
-    // Draws the sun's depth map for this view; the matrix from world to the map, or none when shadows are off.
-    std::optional<engine::Mat4> draw_shadow_map(const DrawList& list, const Projection& projection,
-                                                const std::vector<MeshInstance>& casters);
+    // Draws the sun's depth map for this view, cast by the `solid` instances; the matrix from world
+    // to the map, or none when shadows are off. Needs the list's camera.
+    std::optional<engine::Mat4> draw_shadow_map(const DrawList& list, const Projection& projection, const std::vector<MeshInstance>& solid);
     void set_lights(const ShaderProgram& program, const Lighting& lighting, const engine::Mat4& world_to_space, const engine::Vec3& eye,
                     bool fog);
     void set_look(const ShaderProgram& program, const Lighting& lighting, const engine::Vec3& eye, bool fog);

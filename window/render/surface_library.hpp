@@ -1,5 +1,5 @@
 // The surface textures on the GPU: made on a helper thread as the game starts (the level is drawn
-// in plain colours until they are in), then kept as two texture arrays with their mip chains.
+// in plain colours until they are in), then kept as one texture array with its mip chain.
 #pragma once
 
 #include "window/render/surface_textures.hpp"

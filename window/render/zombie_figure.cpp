@@ -1,6 +1,8 @@
 // Zombie body parts and their walk.
 #include "window/render/zombie_figure.hpp"
 
+#include "window/render/hash.hpp"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -28,7 +30,6 @@ constexpr float arms_apart = 6;
 constexpr float wind_up_lean = 9;
 constexpr float blow_lean = -12;
 constexpr float waist_height = 1.08f;
-constexpr float hip_height = 0.95f;
 constexpr float neck_height = 1.57f;
 // The shuffle: how far the body rocks, sinks and twists at a full stride, and the head's loll and nod.
 constexpr float body_rock = 4;
@@ -82,6 +83,9 @@ constexpr std::array<BodyPart, 7> standing{{
     {"LeftLeg", {-0.12f, 0.45f, 0}, {0.15f, 0.85f, 0.15f}, false},
     {"RightLeg", {0.12f, 0.45f, 0}, {0.15f, 0.85f, 0.15f}, false},
 }};
+// The hips roll about their own centre.
+static_assert(standing[0].name == "Hips");
+constexpr float hip_height = standing[0].center.y;
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
@@ -139,12 +143,7 @@ float limb_swing_degrees(Limb limb, float phase, float amount) {
 }
 
 float arm_attack_degrees(float walk_degrees, const AttackPose& pose) {
-    if (pose.wind_up > 0) return glm::mix(walk_degrees, arms_raised, smooth(pose.wind_up));
-    const float since = pose.since_blow;
-    if (since < 0) return walk_degrees;
-    if (since < sweep_seconds) return glm::mix(arms_raised, arms_swept, since / sweep_seconds);
-    if (since < sweep_seconds + recover_seconds) return glm::mix(arms_swept, walk_degrees, (since - sweep_seconds) / recover_seconds);
-    return walk_degrees;
+    return walk_degrees + attack_mix(pose, arms_raised - walk_degrees, arms_swept - walk_degrees);
 }
 
 float arm_spread_degrees(const AttackPose& pose) { return arms_apart + attack_mix(pose, arms_wide - arms_apart, 0); }
@@ -172,10 +171,8 @@ engine::Mat4 walk_sway_matrix(std::string_view name, float phase, float amount) 
     // Lowest where the legs are furthest apart, twice a stride; rocked over the foot that bears it.
     engine::Mat4 m = glm::translate(engine::Mat4(1), engine::Vec3(0, -body_sink * a * std::abs(stride), 0));
     m = glm::rotate(m, glm::radians(body_rock * a * stride), z_axis);
-    const Limb limb = limb_of(name);
     if (contains(name, "Hips")) return m * turn_about(hip_height, hip_roll * a * stride, z_axis);
-    const bool upper = limb == Limb::left_arm || limb == Limb::right_arm || contains(name, "Chest") || contains(name, "Head");
-    if (!upper) return m;
+    if (!leans_in_flinch(name)) return m;
     m = m * turn_about(waist_height, -shoulder_roll * a * stride, z_axis) * turn_about(waist_height, shoulder_twist * a * stride, y_axis) *
         turn_about(waist_height, walking_hunch * a, x_axis);
     if (!contains(name, "Head")) return m;
@@ -234,8 +231,8 @@ const engine::Vec4& FigureLook::operator[](Paint paint) const {
 
 FigureLook figure_look(const engine::Vec4& skin, std::uint32_t seed) {
     // The kind of zombie, told by its skin, picks clothes of its own as much as the one zombie does.
-    const auto kind = static_cast<std::uint32_t>(skin.r * 255) * 73856093u ^ static_cast<std::uint32_t>(skin.g * 255) * 19349663u ^
-                      static_cast<std::uint32_t>(skin.b * 255) * 83492791u;
+    const std::uint32_t kind = lattice_hash(static_cast<std::uint32_t>(skin.r * 255), static_cast<std::uint32_t>(skin.g * 255),
+                                            static_cast<std::uint32_t>(skin.b * 255));
     std::uint32_t h = (seed ^ kind) * 0x9E3779B1u;
     h ^= h >> 16;
     h *= 0x85EBCA6Bu;

@@ -2,8 +2,11 @@
 // shrunk into the unit box.
 #include "window/render/zombie_meshes.hpp"
 
+#include "window/render/zombie_figure.hpp"
+
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace window {
 
@@ -12,18 +15,13 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-// The part sizes of the ragdoll templates.
-constexpr Vec3 hips_size{0.36f, 0.25f, 0.22f};
-constexpr Vec3 chest_size{0.42f, 0.45f, 0.25f};
-constexpr Vec3 head_size{0.26f, 0.26f, 0.26f};
-constexpr Vec3 arm_size{0.12f, 0.55f, 0.12f};
-constexpr Vec3 leg_size{0.15f, 0.85f, 0.15f};
+// Segments around the hips and the torso, which are made only in full: far off they are far_part().
+constexpr int torso_segments = 14;
 
 // How finely a part is made: in full near the player, coarse beyond, where a zombie is a few
 // dozen pixels tall and the saved triangles keep the frame rate.
 struct Detail {
     int limb_segments;
-    int torso_segments;
     bool fine; // the face's small shapes and smooth balls
 
     // A ball's rings and segments at this detail.
@@ -46,8 +44,8 @@ struct Detail {
     }
 };
 
-constexpr Detail near_detail{10, 14, true};
-constexpr Detail far_detail{4, 6, false};
+constexpr Detail near_detail{10, true};
+constexpr Detail far_detail{4, false};
 
 LatheRing ring(float y, float across, float deep, float forward = 0) { return {Vec3(0, y, forward), Vec2(across, deep)}; }
 LatheRing pole(float y, float forward = 0) { return ring(y, 0, 0, forward); }
@@ -70,7 +68,7 @@ void hips(MeshBuilder& b, const Detail& d) {
             stained({pole(-0.125f), ring(-0.11f, 0.14f, 0.09f), ring(-0.07f, 0.17f, 0.105f), ring(0.05f, 0.175f, 0.105f),
                      shaded(ring(0.085f, 0.176f, 0.106f), 0.45f), shaded(ring(0.12f, 0.172f, 0.102f), 0.45f), shaded(pole(0.135f), 0.45f)},
                     0.2f),
-            d.torso_segments, 3);
+            torso_segments, 3);
 }
 
 // A shirt over a hunched back: it leans forward towards the shoulders and hangs torn over the belt.
@@ -80,7 +78,7 @@ void torso(MeshBuilder& b, const Detail& d) {
                      ring(0.05f, 0.198f, 0.126f, 0.005f), ring(0.14f, 0.215f, 0.12f, 0.02f), ring(0.19f, 0.175f, 0.1f, 0.035f),
                      ring(0.215f, 0.09f, 0.07f, 0.045f), pole(0.23f, 0.045f)},
                     0.25f),
-            d.torso_segments, 5);
+            torso_segments, 5);
 }
 
 // A bony skull with sunken sockets, eyes that catch the light and a jaw hanging open.
@@ -166,19 +164,25 @@ struct Made {
     MeshId id;
     void (*make)(MeshBuilder&, const Detail&);
     const Detail* detail;
-    Vec3 size;
+    std::string_view part; // of the standing figure, whose size it is made at
 };
 
 constexpr std::array<Made, 8> parts{{
-    {MeshId::zombie_hips, hips, &near_detail, hips_size},
-    {MeshId::zombie_torso, torso, &near_detail, chest_size},
-    {MeshId::zombie_head, head, &near_detail, head_size},
-    {MeshId::zombie_arm, arm, &near_detail, arm_size},
-    {MeshId::zombie_sleeve, sleeve, &near_detail, arm_size},
-    {MeshId::zombie_leg, leg, &near_detail, leg_size},
-    {MeshId::zombie_trousers, trousers, &near_detail, leg_size},
-    {MeshId::zombie_head_far, head, &far_detail, head_size},
+    {MeshId::zombie_hips, hips, &near_detail, "Hips"},
+    {MeshId::zombie_torso, torso, &near_detail, "Chest"},
+    {MeshId::zombie_head, head, &near_detail, "Head"},
+    {MeshId::zombie_arm, arm, &near_detail, "LeftArm"},
+    {MeshId::zombie_sleeve, sleeve, &near_detail, "LeftArm"},
+    {MeshId::zombie_leg, leg, &near_detail, "LeftLeg"},
+    {MeshId::zombie_trousers, trousers, &near_detail, "LeftLeg"},
+    {MeshId::zombie_head_far, head, &far_detail, "Head"},
 }};
+
+Vec3 size_of(std::string_view part) {
+    for (const BodyPart& p : standing_figure())
+        if (p.name == part) return p.size;
+    return Vec3(1);
+}
 
 } // namespace
 
@@ -189,7 +193,7 @@ MeshData build_zombie_mesh(MeshId id) {
     for (const Made& part : parts) {
         if (id != part.id) continue;
         part.make(b, *part.detail);
-        fit_to_unit_box(mesh, part.size);
+        fit_to_unit_box(mesh, size_of(part.part));
     }
     return mesh;
 }
