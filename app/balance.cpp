@@ -7,11 +7,11 @@
 #include "app/balance_page.hpp"
 #include "app/content_folder.hpp"
 #include "app/process_pool.hpp"
+#include "app/whole_file.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string campaign_file = "campaign.csv";
-
-std::string read_all(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string last_line(const std::string& text) {
     std::string trimmed = text;
@@ -203,7 +196,7 @@ int run_balance(BalanceOptions o, std::ostream& out, std::ostream& err) {
     std::sort(rows.begin(), rows.end(),
               [](const RunRow& a, const RunRow& b) { return std::tie(a.mode, a.level, a.seed) < std::tie(b.mode, b.level, b.seed); });
     page.levels = level_figures(rows);
-    page.campaign = parse_campaign_rows(read_all(campaign_csv));
+    page.campaign = parse_campaign_rows(read_whole_file(campaign_csv).value_or(""));
     page.wall_seconds = progress.seconds();
     try {
         write_runs_csv(o.out_dir / "runs.csv", rows);
