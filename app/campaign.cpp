@@ -10,14 +10,12 @@
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/text.hpp"
 #include "game/level_handeling.hpp"
 #include "game/store_keys.hpp"
 #include "platform/ads/ad_timeline.hpp"
 #include "platform/url_opener.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -69,12 +67,6 @@ std::string fixed1(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;
-}
-
-int number_or(const std::string& text, int fallback) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0' ? static_cast<int>(value) : fallback;
 }
 
 // The levels the level selection lets a player pick in a mode, as "1-4", or "locked".
@@ -312,12 +304,6 @@ private:
         frame();
     }
 
-    std::string text_of(const std::string& name) {
-        engine::Object* object = app_.world().find(name);
-        const auto* text = object ? object->get<engine::Text>() : nullptr;
-        return text ? text->text : "?";
-    }
-
     const Result& read_result(int mode, int level, const std::string& played_by) {
         // The result screen computes everything in its start step, in the frame after its load.
         frame();
@@ -333,11 +319,11 @@ private:
         r.kills = state.i_soldier_counter - state.i_totSoldier;
         r.headshots = state.i_tot_headShot;
         const std::string prefix = r.complete ? "t_" : "tf_";
-        r.zombie_line = text_of(prefix + "zomb_kill");
-        r.headshot_line = text_of(prefix + "head_shot");
-        r.score_line = text_of(prefix + "total");
-        r.cash_line = text_of("total_cash");
-        r.score = number_or(r.score_line, 0);
+        r.zombie_line = result_text(app_, prefix + "zomb_kill");
+        r.headshot_line = result_text(app_, prefix + "head_shot");
+        r.score_line = result_text(app_, prefix + "total");
+        r.cash_line = result_text(app_, "total_cash");
+        r.score = shown_score(app_, r.complete);
         r.cash_before = cash_before_mission_;
         r.cash = keys::TotalCash.get(store);
         r.highest_m1 = keys::HighestLevelM1.get(store);
