@@ -367,7 +367,7 @@ private:
     void write_csv() {
         if (options_.csv_file.empty()) return;
         std::ofstream csv(options_.csv_file);
-        csv << "result,mode,level,outcome,played_by,game_seconds,score,cash,interstitials,rewarded_offers\n";
+        csv << campaign_csv_heading << "\n";
         for (const Result& r : results_)
             csv << r.number << "," << r.mode << "," << r.level << "," << (r.complete ? "complete" : "failed") << ",\"" << r.played_by
                 << "\"," << fixed1(r.played) << "," << r.score << "," << r.cash << "," << r.interstitials << "," << r.rewarded_offers
