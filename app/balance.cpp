@@ -69,7 +69,9 @@ private:
 
 // Runs the plotting script on the CSV files; the names of the charts it wrote, or why none.
 std::vector<std::string> draw_charts(const BalanceOptions& o, std::string& missing) {
-    const fs::path script = o.charts_script.empty() ? o.content_dir.parent_path() / "scripts" / "balance_charts.py" : o.charts_script;
+    // The source tree's scripts folder sits beside its scenes, however the scenes' folder was written ("scenes/" too).
+    const fs::path script =
+        o.charts_script.empty() ? (o.content_dir / "..").lexically_normal() / "scripts" / "balance_charts.py" : o.charts_script;
     if (!fs::exists(script)) {
         missing = "the plotting script " + script.string() + " is not there";
         return {};

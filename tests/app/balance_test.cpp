@@ -72,6 +72,17 @@ TEST(Balance, TheRowsOfTheReportAreTheRowsTheAutoplayPrintsForTheSameSeeds) {
     fs::remove_all(out);
 }
 
+TEST(Balance, FindsThePlottingScriptBesideAContentFolderWrittenWithATrailingSlash) {
+    const fs::path out = fs::temp_directory_path() / ("zm-balance-slash-test-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const auto balance = test::run_runner({"balance", "--only", "1:1", "--seeds", "1", "--no-campaign", "--jobs", "1", "--content",
+                                           std::string(ZM_SOURCE_DIR) + "/scenes/", "--out", out.string()});
+    fs::remove_all(out);
+    ASSERT_EQ(balance.status, 0) << balance.out << balance.err;
+    // Without matplotlib the script is there and fails; it is never looked for inside the scenes.
+    EXPECT_EQ(balance.err.find("is not there"), std::string::npos) << balance.err;
+}
+
 TEST(Balance, LevelFiguresTakeTheWonRunsForTheTimeAndEveryRunForTheRest) {
     const auto levels = app::level_figures({
         run(3, "complete", 30, 10, 2, 40, 80),
