@@ -159,16 +159,11 @@ private:
     // A rewarded-video button coming into view is an offer met; one that stays counts once.
     void count_rewarded_offers() {
         std::set<const engine::Object*> now;
-        auto visit = [&](auto& self, engine::Object& object) -> void {
-            if (!object.active_in_hierarchy() || object.destroy_requested()) return;
-            if (const auto* button = object.get<engine::Button>();
-                button && button->is_active_and_enabled() && engine::ui_visible(object) && runs(*button, "CallRewardedVideo", nullptr))
+        each_live_button([&](engine::Object& object, const engine::Button& button) {
+            if (button.is_active_and_enabled() && engine::ui_visible(object) && runs(button, "CallRewardedVideo", nullptr))
                 now.insert(&object);
-            for (engine::Object* child : object.children())
-                self(self, *child);
-        };
-        for (engine::Object* root : app_.world().roots())
-            visit(visit, *root);
+            return false;
+        });
         for (const engine::Object* object : now)
             rewarded_offers_ += !offers_on_screen_.contains(object);
         offers_on_screen_ = std::move(now);
@@ -197,14 +192,14 @@ private:
 
     bool in_scene(const std::string& name) { return app_.scenes().active() == name; }
 
-    // The button on screen that a player could press to run `operation` (with `argument`).
-    engine::Object* pressable(std::string_view operation, const engine::Argument* argument = nullptr) {
-        engine::Object* found = nullptr;
+    // Every live object of the scene with a button, roots and children in scene order, until
+    // `seen(object, button)` returns true.
+    template <class Seen> void each_live_button(const Seen& seen) {
+        bool stopped = false;
         auto visit = [&](auto& self, engine::Object& object) -> void {
-            if (found || !object.active_in_hierarchy() || object.destroy_requested()) return;
-            if (const auto* button = object.get<engine::Button>(); button && button->interactable && button->is_active_and_enabled() &&
-                                                                   engine::ui_visible(object) && runs(*button, operation, argument)) {
-                found = &object;
+            if (stopped || !object.active_in_hierarchy() || object.destroy_requested()) return;
+            if (const auto* button = object.get<engine::Button>(); button && seen(object, *button)) {
+                stopped = true;
                 return;
             }
             for (engine::Object* child : object.children())
@@ -212,6 +207,16 @@ private:
         };
         for (engine::Object* root : app_.world().roots())
             visit(visit, *root);
+    }
+
+    // The button on screen that a player could press to run `operation` (with `argument`).
+    engine::Object* pressable(std::string_view operation, const engine::Argument* argument = nullptr) {
+        engine::Object* found = nullptr;
+        each_live_button([&](engine::Object& object, const engine::Button& button) {
+            if (!button.pressable() || !runs(button, operation, argument)) return false;
+            found = &object;
+            return true;
+        });
         return found;
     }
 
