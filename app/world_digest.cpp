@@ -29,8 +29,10 @@ std::string rounded(const engine::Vec3& at) {
 
 std::string keys_line(const engine::KeyValueStore& store) {
     std::string line = "keys";
-    for (auto& [key, value] : store.entries())
-        line += " " + SavedSetting{std::move(key), std::move(value)}.describe();
+    for (auto& [key, value] : store.entries()) {
+        line += ' ';
+        line += SavedSetting{std::move(key), std::move(value)}.describe();
+    }
     return line;
 }
 
