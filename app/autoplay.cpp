@@ -1,11 +1,10 @@
 // Playing missions with the computer player and tabling their outcomes.
 #include "app/autoplay.hpp"
 
+#include "app/ad_session.hpp"
 #include "app/autoplay_human.hpp"
 #include "app/autoplay_player.hpp"
-#include "app/build_version.hpp"
 #include "app/content_folder.hpp"
-#include "app/recorded_ads.hpp"
 #include "app/register_all_components.hpp"
 #include "app/run_recording.hpp"
 #include "engine/application.hpp"
@@ -94,30 +93,23 @@ int shots_of(const kit::FPSPlayer& player) {
     return static_cast<int>(shots);
 }
 
-// The total the result screen shows, once its start step has run.
-int shown_score(engine::Application& app, bool complete) {
-    const engine::Object* line = app.world().find(complete ? "t_total" : "tf_total");
-    const auto* text = line ? line->get<engine::Text>() : nullptr;
-    return text ? std::atoi(text->text.c_str()) : 0;
-}
-
 std::string seconds_text(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", seconds);
     return text;
 }
 
-Recording recording_start(const AutoplayOptions& options) {
-    Recording start;
-    start.version = build_version();
-    start.frame_time = options.frame_time;
-    start.ads = record_ads({}, options.content_dir);
-    return start;
-}
-
 } // namespace
 
 int levels_of_mode(int mode) { return mode == 2 ? 10 : 20; }
+
+std::string result_text(engine::Application& app, const std::string& name) {
+    const engine::Object* line = app.world().find(name);
+    const auto* text = line ? line->get<engine::Text>() : nullptr;
+    return text ? text->text : "?";
+}
+
+int shown_score(engine::Application& app, bool complete) { return std::atoi(result_text(app, complete ? "t_total" : "tf_total").c_str()); }
 
 std::string_view to_string(MissionOutcome outcome) {
     switch (outcome) {
@@ -140,7 +132,8 @@ MissionResult play_mission(const AutoplayOptions& options, int mode, int level, 
     store_keys::SelectMode.set(app.store(), mode);
     store_keys::SelectLevel.set(app.store(), level);
     std::optional<RunRecorder> recorder;
-    if (!options.record_file.empty()) recorder.emplace(recording_start(options)).begin(app, std::string(mission_scene));
+    if (!options.record_file.empty())
+        recorder.emplace(recording_start(options.frame_time, {}, options.content_dir)).begin(app, std::string(mission_scene));
     app.scenes().load_now(std::string(mission_scene));
 
     const std::uint64_t player_seed = options.seed * 7919 + static_cast<std::uint64_t>(mode * 100 + level);

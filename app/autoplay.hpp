@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Application;
+}
+
 namespace app {
 
 // The scene a mission plays in, and the one it ends on.
@@ -37,6 +41,13 @@ struct AutoplayOptions {
 
 // The players the autoplay command knows, the default first.
 inline constexpr std::string_view autoplay_profiles[] = {"expert", "human"};
+
+// A text the result scene shows, by its object's name, once its start step has run; "?" when
+// the scene has no such text.
+std::string result_text(engine::Application& app, const std::string& name);
+// The total it shows: the "t_total" line after a won mission, "tf_total" after a lost one
+// (0 when there is none).
+int shown_score(engine::Application& app, bool complete);
 
 // The levels "game_play" holds for a mode: 20 in mode 1, 10 in mode 2.
 int levels_of_mode(int mode);

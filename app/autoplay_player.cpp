@@ -10,7 +10,6 @@
 #include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
 #include "game/character_damage.hpp"
 #include "game/diffuse_bomb.hpp"
 #include "game/enemyactive.hpp"
@@ -180,9 +179,7 @@ bool AutoplayPlayer::noticed(const kit::AI& zombie) const { return noticed(zombi
 
 bool AutoplayPlayer::press(std::string_view button_name) {
     engine::Object* object = app_.world().find(button_name);
-    if (!object || !engine::ui_visible(*object)) return false;
-    const auto* button = object->get<engine::Button>();
-    if (!button || !button->interactable || !button->is_active_and_enabled()) return false;
+    if (!object || !engine::pressable(*object)) return false;
     app_.input().queue_press(*object);
     return true;
 }

@@ -7,11 +7,11 @@
 #include "app/balance_page.hpp"
 #include "app/content_folder.hpp"
 #include "app/process_pool.hpp"
+#include "app/whole_file.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string campaign_file = "campaign.csv";
-
-std::string read_all(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string last_line(const std::string& text) {
     std::string trimmed = text;
@@ -76,7 +69,9 @@ private:
 
 // Runs the plotting script on the CSV files; the names of the charts it wrote, or why none.
 std::vector<std::string> draw_charts(const BalanceOptions& o, std::string& missing) {
-    const fs::path script = o.charts_script.empty() ? o.content_dir.parent_path() / "scripts" / "balance_charts.py" : o.charts_script;
+    // The source tree's scripts folder sits beside its scenes, however the scenes' folder was written ("scenes/" too).
+    const fs::path script =
+        o.charts_script.empty() ? (o.content_dir / "..").lexically_normal() / "scripts" / "balance_charts.py" : o.charts_script;
     if (!fs::exists(script)) {
         missing = "the plotting script " + script.string() + " is not there";
         return {};
@@ -203,7 +198,7 @@ int run_balance(BalanceOptions o, std::ostream& out, std::ostream& err) {
     std::sort(rows.begin(), rows.end(),
               [](const RunRow& a, const RunRow& b) { return std::tie(a.mode, a.level, a.seed) < std::tie(b.mode, b.level, b.seed); });
     page.levels = level_figures(rows);
-    page.campaign = parse_campaign_rows(read_all(campaign_csv));
+    page.campaign = parse_campaign_rows(read_whole_file(campaign_csv).value_or(""));
     page.wall_seconds = progress.seconds();
     try {
         write_runs_csv(o.out_dir / "runs.csv", rows);

@@ -2,6 +2,7 @@
 #include "app/balance_figures.hpp"
 
 #include "app/autoplay.hpp"
+#include "app/campaign.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,9 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     }
     return lines;
 }
+
+// Every campaign row has a field for each name of the heading.
+constexpr std::size_t campaign_csv_fields = std::count(campaign_csv_heading.begin(), campaign_csv_heading.end(), ',') + 1;
 
 int to_int(const std::string& field) { return std::atoi(field.c_str()); }
 double to_double(const std::string& field) { return std::strtod(field.c_str(), nullptr); }
@@ -74,7 +78,6 @@ std::vector<RunRow> parse_run_rows(std::string_view text) {
         const auto f = csv_fields(line);
         if (!under_heading || f.size() != 15) continue;
         rows.push_back(RunRow{.line = std::string(line),
-                              .profile = f[0],
                               .seed = std::strtoull(f[1].c_str(), nullptr, 10),
                               .mode = to_int(f[2]),
                               .level = to_int(f[3]),
@@ -82,13 +85,11 @@ std::vector<RunRow> parse_run_rows(std::string_view text) {
                               .seconds = to_double(f[5]),
                               .kills = to_int(f[6]),
                               .headshots = to_int(f[7]),
-                              .drums = to_int(f[8]),
                               .health = to_double(f[9]),
                               .hits = to_int(f[10]),
                               .shots = to_int(f[11]),
                               .score = to_int(f[12]),
-                              .cash = to_int(f[13]),
-                              .ended_by = f[14]});
+                              .cash = to_int(f[13])});
     }
     return rows;
 }
@@ -137,15 +138,12 @@ std::vector<LevelFigures> level_figures(const std::vector<RunRow>& rows) {
 std::vector<CampaignRow> parse_campaign_rows(std::string_view text) {
     std::vector<CampaignRow> rows;
     for (const std::string_view line : lines_of(text)) {
+        if (line == campaign_csv_heading) continue;
         const auto f = csv_fields(line);
-        if (f.size() != 10 || f[0] == "result") continue;
-        rows.push_back(CampaignRow{.result = to_int(f[0]),
-                                   .mode = to_int(f[1]),
-                                   .level = to_int(f[2]),
-                                   .outcome = f[3],
+        if (f.size() != campaign_csv_fields) continue;
+        rows.push_back(CampaignRow{.outcome = f[3],
                                    .played_by = f[4],
                                    .game_seconds = to_double(f[5]),
-                                   .score = to_int(f[6]),
                                    .cash = to_int(f[7]),
                                    .interstitials = to_int(f[8]),
                                    .rewarded_offers = to_int(f[9])});

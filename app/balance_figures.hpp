@@ -9,18 +9,17 @@
 
 namespace app {
 
-// One mission as `autoplay --csv` prints it; `line` is the row exactly as printed.
+// One mission as `autoplay --csv` prints it, with the fields the report sums up; `line` is
+// the row exactly as printed.
 struct RunRow {
     std::string line;
-    std::string profile;
     unsigned long long seed = 0;
     int mode = 0, level = 0;
     std::string outcome;
     double seconds = 0;
-    int kills = 0, headshots = 0, drums = 0;
+    int kills = 0, headshots = 0;
     double health = 0;
     int hits = 0, shots = 0, score = 0, cash = 0;
-    std::string ended_by;
 };
 
 // The rows under the CSV heading in a child's output; other lines are skipped.
@@ -43,12 +42,11 @@ struct LevelFigures {
 // One entry per level met in `rows`, in mode and level order.
 std::vector<LevelFigures> level_figures(const std::vector<RunRow>& rows);
 
-// One result of the campaign as `campaign --csv` writes it.
+// One result of the campaign as `campaign --csv` writes it, with the fields the report shows.
 struct CampaignRow {
-    int result = 0, mode = 0, level = 0;
     std::string outcome, played_by;
     double game_seconds = 0;
-    int score = 0, cash = 0, interstitials = 0, rewarded_offers = 0;
+    int cash = 0, interstitials = 0, rewarded_offers = 0;
 };
 
 std::vector<CampaignRow> parse_campaign_rows(std::string_view text);

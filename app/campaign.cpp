@@ -10,14 +10,12 @@
 #include "engine/application.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/text.hpp"
 #include "game/level_handeling.hpp"
 #include "game/store_keys.hpp"
 #include "platform/ads/ad_timeline.hpp"
 #include "platform/url_opener.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -69,12 +67,6 @@ std::string fixed1(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;
-}
-
-int number_or(const std::string& text, int fallback) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0' ? static_cast<int>(value) : fallback;
 }
 
 // The levels the level selection lets a player pick in a mode, as "1-4", or "locked".
@@ -167,16 +159,11 @@ private:
     // A rewarded-video button coming into view is an offer met; one that stays counts once.
     void count_rewarded_offers() {
         std::set<const engine::Object*> now;
-        auto visit = [&](auto& self, engine::Object& object) -> void {
-            if (!object.active_in_hierarchy() || object.destroy_requested()) return;
-            if (const auto* button = object.get<engine::Button>();
-                button && button->is_active_and_enabled() && engine::ui_visible(object) && runs(*button, "CallRewardedVideo", nullptr))
+        each_live_button([&](engine::Object& object, const engine::Button& button) {
+            if (button.is_active_and_enabled() && engine::ui_visible(object) && runs(button, "CallRewardedVideo", nullptr))
                 now.insert(&object);
-            for (engine::Object* child : object.children())
-                self(self, *child);
-        };
-        for (engine::Object* root : app_.world().roots())
-            visit(visit, *root);
+            return false;
+        });
         for (const engine::Object* object : now)
             rewarded_offers_ += !offers_on_screen_.contains(object);
         offers_on_screen_ = std::move(now);
@@ -205,14 +192,14 @@ private:
 
     bool in_scene(const std::string& name) { return app_.scenes().active() == name; }
 
-    // The button on screen that a player could press to run `operation` (with `argument`).
-    engine::Object* pressable(std::string_view operation, const engine::Argument* argument = nullptr) {
-        engine::Object* found = nullptr;
+    // Every live object of the scene with a button, roots and children in scene order, until
+    // `seen(object, button)` returns true.
+    template <class Seen> void each_live_button(const Seen& seen) {
+        bool stopped = false;
         auto visit = [&](auto& self, engine::Object& object) -> void {
-            if (found || !object.active_in_hierarchy() || object.destroy_requested()) return;
-            if (const auto* button = object.get<engine::Button>(); button && button->interactable && button->is_active_and_enabled() &&
-                                                                   engine::ui_visible(object) && runs(*button, operation, argument)) {
-                found = &object;
+            if (stopped || !object.active_in_hierarchy() || object.destroy_requested()) return;
+            if (const auto* button = object.get<engine::Button>(); button && seen(object, *button)) {
+                stopped = true;
                 return;
             }
             for (engine::Object* child : object.children())
@@ -220,6 +207,16 @@ private:
         };
         for (engine::Object* root : app_.world().roots())
             visit(visit, *root);
+    }
+
+    // The button on screen that a player could press to run `operation` (with `argument`).
+    engine::Object* pressable(std::string_view operation, const engine::Argument* argument = nullptr) {
+        engine::Object* found = nullptr;
+        each_live_button([&](engine::Object& object, const engine::Button& button) {
+            if (!button.pressable() || !runs(button, operation, argument)) return false;
+            found = &object;
+            return true;
+        });
         return found;
     }
 
@@ -312,12 +309,6 @@ private:
         frame();
     }
 
-    std::string text_of(const std::string& name) {
-        engine::Object* object = app_.world().find(name);
-        const auto* text = object ? object->get<engine::Text>() : nullptr;
-        return text ? text->text : "?";
-    }
-
     const Result& read_result(int mode, int level, const std::string& played_by) {
         // The result screen computes everything in its start step, in the frame after its load.
         frame();
@@ -333,11 +324,11 @@ private:
         r.kills = state.i_soldier_counter - state.i_totSoldier;
         r.headshots = state.i_tot_headShot;
         const std::string prefix = r.complete ? "t_" : "tf_";
-        r.zombie_line = text_of(prefix + "zomb_kill");
-        r.headshot_line = text_of(prefix + "head_shot");
-        r.score_line = text_of(prefix + "total");
-        r.cash_line = text_of("total_cash");
-        r.score = number_or(r.score_line, 0);
+        r.zombie_line = result_text(app_, prefix + "zomb_kill");
+        r.headshot_line = result_text(app_, prefix + "head_shot");
+        r.score_line = result_text(app_, prefix + "total");
+        r.cash_line = result_text(app_, "total_cash");
+        r.score = shown_score(app_, r.complete);
         r.cash_before = cash_before_mission_;
         r.cash = keys::TotalCash.get(store);
         r.highest_m1 = keys::HighestLevelM1.get(store);
@@ -381,7 +372,7 @@ private:
     void write_csv() {
         if (options_.csv_file.empty()) return;
         std::ofstream csv(options_.csv_file);
-        csv << "result,mode,level,outcome,played_by,game_seconds,score,cash,interstitials,rewarded_offers\n";
+        csv << campaign_csv_heading << "\n";
         for (const Result& r : results_)
             csv << r.number << "," << r.mode << "," << r.level << "," << (r.complete ? "complete" : "failed") << ",\"" << r.played_by
                 << "\"," << fixed1(r.played) << "," << r.score << "," << r.cash << "," << r.interstitials << "," << r.rewarded_offers

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 
 namespace app {
 
@@ -23,10 +24,14 @@ struct CampaignOptions {
     double mission_limit = 600;
     // Failed tries of the computer player at one level before the level is completed by script.
     int attempts = 2;
-    // When set, one CSV row per result with the game time played so far, the cash, and the
-    // interstitials shown and rewarded offers met so far.
+    // When set, one CSV row per result (under campaign_csv_heading) with the game time played
+    // so far, the cash, and the interstitials shown and rewarded offers met so far.
     std::filesystem::path csv_file;
 };
+
+// The heading of the campaign's CSV file; the balance report reads the rows under it.
+inline constexpr std::string_view campaign_csv_heading =
+    "result,mode,level,outcome,played_by,game_seconds,score,cash,interstitials,rewarded_offers";
 
 // Plays the campaign, printing every step and result and a summary table to `out`;
 // 0 when it got as far as asked, 1 when it could not.

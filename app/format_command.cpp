@@ -4,12 +4,13 @@
 #include "app/content_folder.hpp"
 #include "app/runner.hpp"
 #include "app/scene_format.hpp"
+#include "app/whole_file.hpp"
+#include "platform/durable_file.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 namespace app {
@@ -18,30 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 // Written beside the file and renamed over it, so a formatter stopped halfway leaves the
-// old file whole.
+// old file whole; the file keeps its permissions.
 bool replace_text(const fs::path& file, const std::string& text) {
-    fs::path temporary = file;
-    temporary += ".fmt-tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    std::error_code failed;
-    fs::permissions(temporary, fs::status(file).permissions(), failed);
-    fs::rename(temporary, file, failed);
-    if (failed) fs::remove(temporary, failed);
-    return !failed;
+    std::error_code unknown;
+    const fs::perms kept = fs::status(file, unknown).permissions();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (!platform::replace_file_durably(file, {bytes, text.size()}).empty()) return false;
+    if (!unknown) fs::permissions(file, kept, unknown);
+    return true;
 }
 
 // The .json files below `folder`, in a fixed order so that reports compare.
@@ -89,7 +75,7 @@ int run_format(const FormatArguments& args, std::ostream& out, std::ostream& err
         content = *found;
     }
     for (const auto& file : files_to_format(args, content)) {
-        const auto text = read_text(file);
+        const auto text = read_whole_file(file);
         if (!text) {
             err << file.string() << ": cannot be read (missing or not accessible)\n";
             refused = true;

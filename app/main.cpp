@@ -11,14 +11,14 @@
 #include "app/replay_command.hpp"
 #include "app/runner.hpp"
 #include "app/script.hpp"
+#include "app/whole_file.hpp"
 #include "app/window_command.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 namespace {
 
@@ -92,11 +92,9 @@ void add_sim_options(CLI::App& sim, SimArguments& args) {
 }
 
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw app::ScriptError("cannot read the script file " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = app::read_whole_file(path);
+    if (!text) throw app::ScriptError("cannot read the script file " + path);
+    return std::move(*text);
 }
 
 app::RunOptions sim_options(const SimArguments& args) {

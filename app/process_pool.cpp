@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -72,11 +73,25 @@ bool drain(int fd, std::string& into) {
     return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
-} // namespace
+void reap(pid_t pid, int& status) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
 
-void run_children(const std::filesystem::path& executable, std::vector<ChildJob>& jobs, int parallel,
-                  const std::function<void(const ChildJob&)>& done) {
-    std::vector<Running> running;
+// Ends the children still running, so that none is left behind when the pool gives up.
+void kill_and_reap(std::vector<Running>& running) {
+    for (Running& r : running) {
+        ::kill(r.pid, SIGKILL);
+        close_fd(r.out_fd);
+        close_fd(r.err_fd);
+        int status = 0;
+        reap(r.pid, status);
+    }
+    running.clear();
+}
+
+void run_children_in(const std::filesystem::path& executable, std::vector<ChildJob>& jobs, int parallel,
+                     const std::function<void(const ChildJob&)>& done, std::vector<Running>& running) {
     std::size_t next = 0;
     while (next < jobs.size() || !running.empty()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < std::max(parallel, 1))
@@ -101,12 +116,26 @@ void run_children(const std::filesystem::path& executable, std::vector<ChildJob>
                 continue;
             }
             int status = 0;
-            while (::waitpid(r->pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            reap(r->pid, status);
             r->job->status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            done(*r->job);
+            // Out of the running list before `done`, which may throw: this child is reaped already.
+            ChildJob& job = *r->job;
             r = running.erase(r);
+            done(job);
         }
+    }
+}
+
+} // namespace
+
+void run_children(const std::filesystem::path& executable, std::vector<ChildJob>& jobs, int parallel,
+                  const std::function<void(const ChildJob&)>& done) {
+    std::vector<Running> running;
+    try {
+        run_children_in(executable, jobs, parallel, done, running);
+    } catch (...) {
+        kill_and_reap(running);
+        throw;
     }
 }
 

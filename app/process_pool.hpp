@@ -18,7 +18,8 @@ struct ChildJob {
 };
 
 // Runs every job with `executable` (looked up on PATH when it has no folder), at most `parallel` at once, in the order given; `done`
-// is called in this process as each one ends. Throws std::runtime_error when no child can start.
+// is called in this process as each one ends. Throws std::runtime_error when a child cannot start (or polling fails), and passes
+// on what `done` throws; the children still running then are killed and reaped first.
 void run_children(const std::filesystem::path& executable, std::vector<ChildJob>& jobs, int parallel,
                   const std::function<void(const ChildJob&)>& done);
 

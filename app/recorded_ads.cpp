@@ -1,8 +1,9 @@
 // Keeping a run's ad settings as texts and giving them back as files.
 #include "app/recorded_ads.hpp"
 
+#include "app/whole_file.hpp"
+
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace app {
@@ -14,11 +15,9 @@ namespace fs = std::filesystem;
 std::string text_of(const fs::path& given, const fs::path& bundled) {
     const fs::path& file = given.empty() ? bundled : given;
     if (file.empty() || !fs::exists(file)) return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string() + " for the recording");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = read_whole_file(file);
+    if (!text) throw std::runtime_error("cannot read " + file.string() + " for the recording");
+    return std::move(*text);
 }
 
 fs::path file_of(const std::string& text, const fs::path& folder, const char* name) {

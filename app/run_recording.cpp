@@ -1,6 +1,8 @@
 // Keeping a run's steps, and checking a replay against them.
 #include "app/run_recording.hpp"
 
+#include "app/build_version.hpp"
+#include "app/recorded_ads.hpp"
 #include "app/recorded_input.hpp"
 #include "engine/application.hpp"
 #include "kit/player/player_hud.hpp"
@@ -39,6 +41,14 @@ void use_stepped_clock(engine::Application& app, std::int64_t start_utc, std::in
 }
 
 } // namespace
+
+Recording recording_start(double frame_time, const AdOptions& ads, const std::filesystem::path& content_dir) {
+    Recording start;
+    start.version = build_version();
+    start.frame_time = frame_time;
+    start.ads = record_ads(ads, content_dir);
+    return start;
+}
 
 long steps_per_checkpoint(double frame_time) { return std::max(1L, std::lround(1.0 / frame_time)); }
 

@@ -20,6 +20,13 @@ class Application;
 
 namespace app {
 
+struct AdOptions;
+
+// What a recording of a run starts with: this build's version, the length of a step and the ad
+// files of `ads` (the bundled ones of `content_dir` where it names none); `RunRecorder::begin`
+// adds the rest. Throws std::runtime_error for ad settings a recording cannot keep.
+Recording recording_start(double frame_time, const AdOptions& ads, const std::filesystem::path& content_dir);
+
 // Steps between checkpoints: one second of play.
 long steps_per_checkpoint(double frame_time);
 

@@ -1,10 +1,8 @@
 // Playing a script against the application, one frame at a time.
 #include "app/runner.hpp"
 
-#include "app/build_version.hpp"
 #include "app/content_folder.hpp"
 #include "app/data_folder.hpp"
-#include "app/recorded_ads.hpp"
 #include "app/register_all_components.hpp"
 #include "app/run_recording.hpp"
 #include "app/screen_report.hpp"
@@ -49,7 +47,7 @@ public:
         // Pictures taken headless (a shared screenshot) show the screens as the window does.
         platform::use_frame_capture(app_, std::make_shared<platform::SoftwareUiFrame>(640, 360, window::flat_looks()));
         if (options.desktop) platform::ads::simulated_ad_networks(app_).set_auto_close(false);
-        if (!options.record_file.empty()) recorder_.emplace(recording_start());
+        if (!options.record_file.empty()) recorder_.emplace(recording_start(options_.frame_time, options_.ads, options_.content_dir));
     }
 
     int run() {
@@ -90,14 +88,6 @@ private:
             events_.push_back(log_line(type, message));
         };
         return config;
-    }
-
-    Recording recording_start() const {
-        Recording start;
-        start.version = build_version();
-        start.frame_time = options_.frame_time;
-        start.ads = record_ads(options_.ads, options_.content_dir);
-        return start;
     }
 
     bool start() {

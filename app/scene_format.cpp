@@ -1,6 +1,8 @@
 // Rewriting scene and template files in the game's one layout.
 #include "app/scene_format.hpp"
 
+#include "engine/scene_file.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -11,8 +13,6 @@ namespace app {
 
 namespace {
 
-// The scene loader refuses deeper files, so the formatter need not lay them out.
-constexpr int max_depth = 64;
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 // Line and column (from 1) of the byte at `offset`.
@@ -133,8 +133,9 @@ private:
             node.text = token();
             return node;
         }
-        if (depth + 1 > max_depth)
-            throw error_at(text_, at_, "nests arrays or objects deeper than " + std::to_string(max_depth) + " levels");
+        // The scene loader refuses deeper files, so the formatter need not lay them out.
+        if (depth + 1 > engine::max_json_depth)
+            throw error_at(text_, at_, "nests arrays or objects deeper than " + std::to_string(engine::max_json_depth) + " levels");
         node.kind = c == '{' ? Node::Kind::object : Node::Kind::array;
         const char close = c == '{' ? '}' : ']';
         ++at_;

@@ -45,12 +45,13 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
     command.add_option("--data-dir", o.data_dir, "Persistent data folder (default: the player's own, where progress is kept)")
         ->type_name("DIR");
     command.add_option("--content", o.content_dir, content_help)->type_name("PATH")->check(CLI::ExistingDirectory);
-    command
-        .add_option("--script", o.script_file,
-                    "Timed input, one \"at SECONDS ACTION\" a line (press, click, tap, key, look, finger-down, finger-move, finger-up, "
-                    "finger-tap-on, screenshot, report, quit)")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile);
+    auto* script =
+        command
+            .add_option("--script", o.script_file,
+                        "Timed input, one \"at SECONDS ACTION\" a line (press, click, tap, key, look, finger-down, finger-move, finger-up, "
+                        "finger-tap-on, screenshot, report, quit)")
+            ->type_name("FILE")
+            ->check(CLI::ExistingFile);
     command.add_option("--seconds", o.seconds, "Close the window after this many simulated seconds (0: when the player closes it)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
@@ -64,9 +65,10 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
         ->type_name("KEY=VALUE");
     command.add_flag("--gles", o.gles, "Draw on an OpenGL ES 3.0 context, as a phone does, instead of desktop OpenGL 3.3 core");
     command.add_flag("--verbose", o.verbose, "Print the engine's info log lines and the start-up time");
-    command.add_flag("--autoplay", args.autoplay,
-                     "In a mission, let the computer player with a person's limits play (for demos and screenshots)");
-    command.add_flag("--bench", args.run_bench, "Measure frames per second at the busiest moment of a level instead of playing");
+    auto* autoplay = command.add_flag("--autoplay", args.autoplay,
+                                      "In a mission, let the computer player with a person's limits play (for demos and screenshots)");
+    auto* bench =
+        command.add_flag("--bench", args.run_bench, "Measure frames per second at the busiest moment of a level instead of playing");
     command.add_option("--bench-seconds", args.bench.seconds, "Simulated seconds the bench measures")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
@@ -76,7 +78,10 @@ void add_window_options(CLI::App& command, WindowArguments& args) {
         .add_option("--replay", args.replay_file, "Play a recording made by window --record in the window, and check it ends as recorded")
         ->type_name("FILE")
         ->check(CLI::ExistingFile)
-        ->excludes(record);
+        ->excludes(record)
+        ->excludes(autoplay)
+        ->excludes(script)
+        ->excludes(bench);
     command.add_option("--bench-level", args.bench.level, "Level of mode 1 the bench plays")
         ->check(CLI::Range(1, 20))
         ->capture_default_str();

@@ -60,11 +60,8 @@ struct WindowReplay {
 } // namespace
 
 void record_window_run(window::WindowOptions& options, const AdOptions& ads, const std::string& file, std::ostream& out) {
-    Recording start;
-    start.version = build_version();
-    start.frame_time = window::FixedStepClock::step_seconds;
+    Recording start = recording_start(window::FixedStepClock::step_seconds, ads, options.content_dir);
     start.platform = "desktop";
-    start.ads = record_ads(ads, options.content_dir);
     auto run = std::make_shared<WindowRecording>(std::move(start), out);
     const std::string scene = options.scene;
     options.prepare = [run, ads, scene](engine::Application& app) {

@@ -1,6 +1,7 @@
 // Taking the digest of a running game.
 #include "app/world_digest.hpp"
 
+#include "app/script.hpp"
 #include "engine/application.hpp"
 #include "game/level_handeling.hpp"
 #include "game/store_keys.hpp"
@@ -28,12 +29,9 @@ std::string rounded(const engine::Vec3& at) {
 
 std::string keys_line(const engine::KeyValueStore& store) {
     std::string line = "keys";
-    for (const auto& [key, value] : store.entries()) {
-        line += " " + key + "=";
-        if (const auto* number = std::get_if<std::int32_t>(&value))
-            line += std::to_string(*number);
-        else
-            line += "\"" + std::get<std::string>(value) + "\"";
+    for (auto& [key, value] : store.entries()) {
+        line += ' ';
+        line += SavedSetting{std::move(key), std::move(value)}.describe();
     }
     return line;
 }

@@ -20,8 +20,6 @@ namespace {
 
 // Deeper trees than this are a broken file, not a level.
 constexpr int max_depth = 64;
-// The same bound as for JSON the game downloads; the real files nest 14 levels at most.
-constexpr int max_json_depth = 64;
 // Far above the game's largest scene (about 5,000 objects with all its templates), and low
 // enough that a runaway fan-out of templates is refused before a single object is built.
 constexpr std::size_t max_objects = 100'000;

@@ -37,6 +37,10 @@ class Component;
 class Object;
 class World;
 
+// The deepest a scene or template file may nest arrays and objects: the same bound as for JSON
+// the game downloads; the real files nest 14 levels at most.
+inline constexpr int max_json_depth = 64;
+
 // Reads a JSON file; a syntax error or a missing file throws SceneError naming the file.
 Json read_json_file(const std::filesystem::path& file);
 

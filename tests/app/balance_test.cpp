@@ -7,19 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 app::RunRow run(int level, const std::string& outcome, double seconds, int kills, int headshots, int shots, double health = 100) {
     app::RunRow row;
@@ -42,7 +34,7 @@ TEST(Balance, TheRowsOfTheReportAreTheRowsTheAutoplayPrintsForTheSameSeeds) {
     ASSERT_EQ(balance.status, 0) << balance.out << balance.err;
     EXPECT_NE(balance.err.find("2/2 levels done"), std::string::npos) << balance.err;
 
-    const auto report_rows = app::parse_run_rows(read_all(out / "runs.csv"));
+    const auto report_rows = app::parse_run_rows(test::read_whole_file(out / "runs.csv"));
     std::vector<app::RunRow> autoplay_rows;
     for (const auto& [mode, level] : {std::pair{"1", "2"}, std::pair{"2", "1"}})
         for (const char* seed : {"1", "2"}) {
@@ -51,7 +43,7 @@ TEST(Balance, TheRowsOfTheReportAreTheRowsTheAutoplayPrintsForTheSameSeeds) {
             ASSERT_EQ(rows.size(), 1u) << played.out << played.err;
             autoplay_rows.push_back(rows[0]);
         }
-    ASSERT_EQ(report_rows.size(), autoplay_rows.size()) << read_all(out / "runs.csv");
+    ASSERT_EQ(report_rows.size(), autoplay_rows.size()) << test::read_whole_file(out / "runs.csv");
     for (std::size_t i = 0; i < report_rows.size(); ++i)
         EXPECT_EQ(report_rows[i].line, autoplay_rows[i].line);
 
@@ -71,13 +63,24 @@ TEST(Balance, TheRowsOfTheReportAreTheRowsTheAutoplayPrintsForTheSameSeeds) {
     std::getline(words >> std::ws, ended_by);
     EXPECT_EQ(ended_by, csv[14]);
 
-    const std::string levels = read_all(out / "levels.csv");
+    const std::string levels = test::read_whole_file(out / "levels.csv");
     EXPECT_NE(levels.find("\n1,2,2,"), std::string::npos) << levels;
     EXPECT_NE(levels.find("\n2,1,2,"), std::string::npos) << levels;
-    const std::string page = read_all(out / "report.html");
+    const std::string page = test::read_whole_file(out / "report.html");
     EXPECT_NE(page.find("The charts are missing: the plotting script"), std::string::npos) << "the page says why it has no charts";
     EXPECT_NE(page.find("No campaign was played"), std::string::npos);
     fs::remove_all(out);
+}
+
+TEST(Balance, FindsThePlottingScriptBesideAContentFolderWrittenWithATrailingSlash) {
+    const fs::path out = fs::temp_directory_path() / ("zm-balance-slash-test-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const auto balance = test::run_runner({"balance", "--only", "1:1", "--seeds", "1", "--no-campaign", "--jobs", "1", "--content",
+                                           std::string(ZM_SOURCE_DIR) + "/scenes/", "--out", out.string()});
+    fs::remove_all(out);
+    ASSERT_EQ(balance.status, 0) << balance.out << balance.err;
+    // Without matplotlib the script is there and fails; it is never looked for inside the scenes.
+    EXPECT_EQ(balance.err.find("is not there"), std::string::npos) << balance.err;
 }
 
 TEST(Balance, LevelFiguresTakeTheWonRunsForTheTimeAndEveryRunForTheRest) {

@@ -100,7 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "digest kills 0 headshots 0 cash 2400"}),
     [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
 
-std::string read_text(const fs::path& file) { return test::read_whole_file(file); }
 void write_text(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 class ChangedRecording : public ::testing::Test {
@@ -116,7 +115,7 @@ protected:
     }
     // The recording with `pattern` replaced, in a file of its own.
     static fs::path changed(const std::string& pattern, const std::string& replacement) {
-        std::string text = read_text(*file_);
+        std::string text = test::read_whole_file(*file_);
         const std::string result = std::regex_replace(text, std::regex(pattern), replacement, std::regex_constants::format_first_only);
         EXPECT_NE(result, text) << "the recording has nothing like " << pattern;
         const fs::path out = scratch("changed.jsonl");
@@ -158,7 +157,7 @@ TEST_F(ChangedRecording, AnotherVersionsRecordingIsRefusedNamingBothVersions) {
 }
 
 TEST_F(ChangedRecording, ARecordingCutShortIsRefused) {
-    std::string text = read_text(*file_);
+    std::string text = test::read_whole_file(*file_);
     text = text.substr(0, text.rfind("{\"end\""));
     const fs::path cut = scratch("cut.jsonl");
     write_text(cut, text);
@@ -166,5 +165,25 @@ TEST_F(ChangedRecording, ARecordingCutShortIsRefused) {
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("the recording was cut short"), std::string::npos) << result.err;
 }
+
+// The window's replay drives the game by the recorded input alone: no other hands, script or bench on top.
+class WindowReplayWith : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(WindowReplayWith, IsRefusedAsAUsageError) {
+    const fs::path recording = scratch("window.jsonl");
+    write_text(recording, "");
+    std::vector<std::string> arguments{"window", "--replay", recording.string()};
+    arguments.insert(arguments.end(), GetParam().begin(), GetParam().end());
+    const auto result = test::run_runner(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("excludes"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, WindowReplayWith,
+                         ::testing::Values(std::vector<std::string>{"--record", scratch("again.jsonl").string()},
+                                           std::vector<std::string>{"--autoplay"},
+                                           std::vector<std::string>{"--script", scratch("window.jsonl").string()},
+                                           std::vector<std::string>{"--bench"}));
 
 } // namespace
